@@ -1,0 +1,64 @@
+#pragma once
+
+// The wizard record: everything the screens share during a pass. Texts are
+// NUL-terminated Shift-JIS bytes in fixed-width fields, as the set files and the
+// page count them; slot 0 of the question-indexed arrays exists and is never used.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "text/sjis.h"
+
+namespace mirevo {
+
+// A fixed-width, always NUL-terminated byte text.
+template <std::size_t Width>
+class FixedText final {
+public:
+    static constexpr std::size_t width = Width;
+
+    std::string_view view() const { return {bytes_.data(), ::strnlen(bytes_.data(), Width)}; }
+    const char* c_str() const { return bytes_.data(); }
+    bool empty() const { return bytes_[0] == '\0'; }
+
+    // Stores at most `limit` - 1 bytes of `text` (limit counts the terminator,
+    // as every transfer into these fields does), cut on a character boundary.
+    void assign(std::string_view text, std::size_t limit = Width) {
+        if (limit == 0) return;
+        if (limit > Width) limit = Width;
+        const std::size_t n = sjis::boundary_at_most(text, limit - 1);
+        std::memcpy(bytes_.data(), text.data(), n);
+        bytes_[n] = '\0';
+    }
+
+    // Empties the text; the bytes behind the terminator are left as they are.
+    void clear() { bytes_[0] = '\0'; }
+
+private:
+    std::array<char, Width> bytes_{};
+};
+
+inline constexpr int kQuestionCount = 100;
+inline constexpr std::size_t kProviderWidth = 301;
+inline constexpr std::size_t kSlotWidth = 1001;
+inline constexpr std::size_t kDesignWidth = 19;
+
+// Limits of the transfers into the record (each counts the terminator).
+inline constexpr std::size_t kAnswerLimit = 1000;  // an answer keeps at most 999 bytes
+inline constexpr std::size_t kDesignLimit = 19;    // a design name keeps at most 18 bytes
+
+struct WizardRecord {
+    std::string set_name;  // title of the chosen set, Shift-JIS
+    std::int32_t q_no = 0;  // question on the answer screen, 1 to 100 while it is open
+    FixedText<kProviderWidth> provider_name;  // set file line 1
+    FixedText<kProviderWidth> provider_url;   // set file line 2
+    std::array<FixedText<kSlotWidth>, kQuestionCount + 1> answers;    // slots 1..100
+    std::array<FixedText<kSlotWidth>, kQuestionCount + 1> questions;  // slots 1..100
+    FixedText<kDesignWidth> design;  // one of the twelve design names, or empty
+};
+
+}  // namespace mirevo

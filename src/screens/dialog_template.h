@@ -1,0 +1,74 @@
+#pragma once
+
+// Screens are built from dialog templates: a caption, a font, a size and the
+// controls in template order (which is the tab order), with positions and sizes
+// in dialog units. A horizontal unit is the dialog font's average character
+// width / 4, a vertical unit its line height / 8. Control numbers become object
+// names ("ctl1003") so that tests can find the controls.
+
+#include <QDialog>
+#include <QString>
+#include <span>
+
+namespace mirevo::screens {
+
+enum class ControlKind {
+    default_button,  // QPushButton, default
+    button,          // QPushButton
+    label,           // QLabel
+    group_box,       // QGroupBox (drawn behind the others)
+    drop_list,       // QComboBox, not editable, not sorted, no selection
+    sorted_list,     // QListWidget, kept sorted
+    line_edit,       // QLineEdit
+    read_only_text,  // QPlainTextEdit, read only, no frame, wrapping
+    answer_edit,     // QPlainTextEdit, no wrap, both scroll bars
+    link,            // hreftext
+};
+
+// Style bits of a control.
+enum ControlStyle : unsigned {
+    plain = 0,
+    centred = 1u << 0,
+    right_aligned = 1u << 1,
+    v_centred = 1u << 2,
+    hidden = 1u << 3,
+};
+
+struct ControlSpec {
+    int id;  // control number; 0 for controls the screen never addresses
+    ControlKind kind;
+    const char* text;  // UTF-8
+    int x, y, width, height;  // dialog units
+    unsigned style = plain;
+};
+
+struct TemplateSpec {
+    const char* caption;  // UTF-8
+    const char* font_family;  // the template's family; Japanese Gothic fallbacks follow it
+    int point_size;
+    bool bold;
+    int width, height;  // dialog units
+    std::span<const ControlSpec> controls;
+};
+
+// The caption shared by every screen but the main one.
+inline constexpr const char* kSubWindowCaption = "MirevoクリエイターVer2[サブWindow]";
+
+// The object name of control `id`, for example "ctl1003".
+QString control_name(int id);
+
+class TemplateDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TemplateDialog(const TemplateSpec& spec, QWidget* parent = nullptr);
+
+protected:
+    // The control created for number `id`, as the widget type its kind makes.
+    template <class Widget>
+    Widget* control(int id) const {
+        return findChild<Widget*>(control_name(id));
+    }
+};
+
+}  // namespace mirevo::screens

@@ -1,0 +1,40 @@
+#pragma once
+
+// Every message box of the program goes through here, so that tests can answer
+// boxes without a real modal loop. Boxes without a title of their own are
+// titled with the program's name ("mirevo").
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace mirevo::screens::msgbox {
+
+enum class Icon { none, warning };
+enum class Buttons { ok, yes_no };  // Yes is the default of yes_no
+enum class Answer { ok, yes, no };
+
+struct Message {
+    QWidget* owner;
+    QString text;
+    QString title;  // empty: the program's name
+    Icon icon;
+    Buttons buttons;
+};
+
+// Shows a box and returns the button pressed.
+Answer show(const Message& message);
+
+// Plain box, OK only, no icon, titled with the program's name.
+void inform(QWidget* owner, const QString& text);
+// OK box with the warning icon, titled with the program's name.
+void warn(QWidget* owner, const QString& text);
+// Yes / No box (Yes default) without icon; true on Yes.
+bool ask(QWidget* owner, const QString& text, const QString& title);
+
+// Tests: route every box to `handler` instead of a real QMessageBox; an empty
+// handler restores the real boxes.
+void set_handler(std::function<Answer(const Message&)> handler);
+
+}  // namespace mirevo::screens::msgbox
