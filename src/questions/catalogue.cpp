@@ -1,0 +1,67 @@
+#include "questions/catalogue.h"
+
+#include <algorithm>
+#include <array>
+
+#include "text/encoding.h"
+
+namespace mirevo::questions {
+namespace {
+
+struct GenreSource {
+    std::string_view name;
+    std::vector<std::string_view> titles;
+};
+
+// UTF-8 here; converted once to the Shift-JIS bytes that name the set files.
+const std::array<GenreSource, 5>& catalogue_source() {
+    static const std::array<GenreSource, 5> source{{
+        {"パソコン/メール",
+         {"パソコンインターネットが無かったら生きていけない人に100の質問",
+          "メルマガ作家に100の質問", "Windows Userに100の質問"}},
+        {"創作/絵/小説/音楽ete,,",
+         {"DTMerさんに100の質問", "詩人さんに１００の質問", "ファンタジー創作書きさんに100の質問",
+          "小説書きに100の質問", "オエビ絵師さんに100の質問", "一次創作者さんに１００の質問"}},
+        {"漫画/二次創作", {"二次創作作家さんへの１００の質問", "漫画好きさんへ100の質問"}},
+        {"職業", {"中学生に１００の質問", "勉強嫌いへ１００の質問", "大学生に100の質問"}},
+        {"その他",
+         {"何処かに繋がる１００の希望", "思い切って１００の拒否", "どうでも良さげな１００の曖昧",
+          "恋人に求める100の理想", "ちょっと難しい内容の１００の質問",
+          "自分が嫌いな人へ１００の質問", "Ａ型に100の質問", "絵画好きさんへの１００の質問",
+          "携帯使いに100の質問"}},
+    }};
+    return source;
+}
+
+std::vector<Genre> build_catalogue() {
+    std::vector<Genre> genres;
+    for (const GenreSource& source : catalogue_source()) {
+        Genre genre{encoding::to_sjis(source.name), {}};
+        for (std::string_view title : source.titles)
+            genre.titles.push_back(encoding::to_sjis(title));
+        genres.push_back(std::move(genre));
+    }
+    return genres;
+}
+
+}  // namespace
+
+std::span<const Genre> genres() {
+    static const std::vector<Genre> catalogue = build_catalogue();
+    return catalogue;
+}
+
+const std::vector<std::string>* titles_of(std::string_view genre_name) {
+    for (const Genre& genre : genres()) {
+        if (genre.name == genre_name) return &genre.titles;
+    }
+    return nullptr;
+}
+
+bool is_title(std::string_view title) {
+    return std::ranges::any_of(genres(), [title](const Genre& genre) {
+        return std::ranges::find(genre.titles, title) != genre.titles.end();
+    });
+}
+
+}  // namespace mirevo::questions

@@ -1,0 +1,315 @@
+// Question-set files: finding them, the full reading and the head reading.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/wizard_record.h"
+#include "questions/catalogue.h"
+#include "questions/set_file.h"
+#include "text/encoding.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace mirevo::questions;
+using mirevo::WizardRecord;
+using mirevo::encoding::to_sjis;
+using mirevo::encoding::to_utf8;
+
+const std::string kUrl = "http://example.jp/q/";
+
+std::string question(int i) {
+    return "Q" + std::to_string(i) + ": " + to_sjis("好きな色は？");
+}
+
+// Lines of a set: provider, address, then `questions` question lines.
+std::vector<std::string> set_lines(int questions, std::string provider = "Provider") {
+    std::vector<std::string> lines = {std::move(provider), kUrl};
+    for (int i = 1; i <= questions; ++i) lines.push_back(question(i));
+    return lines;
+}
+
+std::string join(const std::vector<std::string>& lines, const std::string& end = "\r\n") {
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + end;
+    return bytes;
+}
+
+class SetFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static std::atomic<int> counter{0};
+        root_ = fs::temp_directory_path() /
+                ("mirevo-set-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
+                 "-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+        folder_ = root_ / "q_mat";
+        fs::create_directories(folder_);
+        record_ = std::make_unique<WizardRecord>();
+        record_->set_name = set_name_;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(root_, ignored);
+    }
+
+    // Writes the set file under its UTF-8 name.
+    fs::path write_set(const std::string& bytes, const std::string& sjis_name) {
+        const fs::path path = folder_ / (to_utf8(sjis_name) + ".txt");
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    fs::path write_set(const std::string& bytes) { return write_set(bytes, set_name_); }
+
+    ReadResult read() { return read_set(*record_, folder_); }
+    SetHead head() { return read_set_head(set_name_, folder_); }
+
+    void fill_record_with_markers() {
+        record_->provider_name.assign("old name");
+        record_->provider_url.assign("old url");
+        for (int i = 1; i <= mirevo::kQuestionCount; ++i) record_->questions[i].assign("old");
+    }
+    void expect_markers_kept() {
+        EXPECT_EQ(record_->provider_name.view(), "old name");
+        EXPECT_EQ(record_->provider_url.view(), "old url");
+        for (int i = 1; i <= mirevo::kQuestionCount; ++i) {
+            EXPECT_EQ(record_->questions[i].view(), "old") << i;
+        }
+    }
+
+    const std::string set_name_ = to_sjis("詩人さんに１００の質問");
+    fs::path root_;
+    fs::path folder_;
+    std::unique_ptr<WizardRecord> record_;
+};
+
+TEST_F(SetFileTest, FullReadingOfCrLfAndLfFiles) {
+    for (const std::string end : {"\r\n", "\n"}) {
+        write_set(join(set_lines(100), end));
+        ASSERT_EQ(read().status, ReadStatus::ok);
+        EXPECT_EQ(record_->provider_name.view(), "Provider\n");
+        EXPECT_EQ(record_->provider_url.view(), kUrl + "\n");
+        for (int i = 1; i <= 100; ++i) EXPECT_EQ(record_->questions[i].view(), question(i) + "\n");
+        EXPECT_TRUE(record_->questions[0].empty());
+    }
+}
+
+TEST_F(SetFileTest, ShortAndOddFilesLeaveUnreachedFieldsEmpty) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string provider_url;
+        int last_question;           // the last slot that holds its question line
+        std::string last_slot_text;  // what that slot holds
+    };
+    const std::string escape_line = "one\\r\\ntwo";
+    const std::vector<Case> cases = {
+        {"101 lines", join(set_lines(99)), kUrl + "\n", 99, question(99) + "\n"},
+        {"last line without end", join(set_lines(99)) + question(100), kUrl + "\n", 100,
+         question(100)},
+        {"lines after 102 are not read", join(set_lines(100)) + "extra\r\nmore\r\n", kUrl + "\n",
+         100, question(100) + "\n"},
+        {"0x1a ends the file", join(set_lines(3)) + "\x1AQ4\r\nQ5\r\n", kUrl + "\n", 3,
+         question(3) + "\n"},
+        {"escape kept", join({"P", kUrl, escape_line}), kUrl + "\n", 1, escape_line + "\n"},
+        {"one line", "Provider\r\n", "", 0, ""},
+        {"empty file", "", "", 0, ""},
+    };
+    for (const Case& c : cases) {
+        fill_record_with_markers();
+        write_set(c.bytes);
+        ASSERT_EQ(read().status, ReadStatus::ok) << c.name;
+        EXPECT_EQ(record_->provider_url.view(), c.provider_url) << c.name;
+        if (c.last_question > 0) {
+            EXPECT_EQ(record_->questions[c.last_question].view(), c.last_slot_text) << c.name;
+        }
+        for (int i = c.last_question + 1; i <= 100; ++i) {
+            EXPECT_TRUE(record_->questions[i].empty()) << c.name << " slot " << i;
+        }
+    }
+}
+
+TEST_F(SetFileTest, ShorterSetAfterALongerOneKeepsNothingOfIt) {
+    write_set(join(set_lines(100, "First")));
+    ASSERT_EQ(read().status, ReadStatus::ok);
+    write_set(join({"Second"}));
+    ASSERT_EQ(read().status, ReadStatus::ok);
+    EXPECT_EQ(record_->provider_name.view(), "Second\n");
+    EXPECT_TRUE(record_->provider_url.empty());
+    for (int i = 1; i <= 100; ++i) EXPECT_TRUE(record_->questions[i].empty()) << i;
+}
+
+TEST_F(SetFileTest, LongProviderLinesStayInTheirFieldInBothReadings) {
+    struct Case {
+        std::size_t length;
+        std::string full_name;  // full reading, limit 100
+        std::string head_name;  // head reading, limit 99
+    };
+    const auto text = [](std::size_t n) { return std::string(n, 'p'); };
+    const std::vector<Case> cases = {
+        {97, text(97) + "\n", text(97) + "\n"},
+        {98, text(98) + "\n", text(98)},
+        {99, text(99), text(98)},
+        {100, text(99), text(98)},
+        {150, text(99), text(98)},
+    };
+    for (const Case& c : cases) {
+        write_set(join(set_lines(100, text(c.length))));
+        ASSERT_EQ(read().status, ReadStatus::ok);
+        EXPECT_EQ(record_->provider_name.view(), c.full_name) << c.length;
+        EXPECT_EQ(record_->provider_url.view(), kUrl + "\n") << c.length;
+        EXPECT_EQ(record_->questions[1].view(), question(1) + "\n") << c.length;
+        EXPECT_EQ(record_->questions[100].view(), question(100) + "\n") << c.length;
+
+        const SetHead h = head();
+        ASSERT_EQ(h.result.status, ReadStatus::ok);
+        EXPECT_EQ(h.name, c.head_name) << c.length;
+        EXPECT_EQ(h.url, kUrl + "\n") << c.length;
+    }
+}
+
+TEST_F(SetFileTest, HeadReadingHoldsTheAddressTo98Bytes) {
+    const std::string long_url = "http://" + std::string(150, 'u');
+    write_set(join({"P", long_url, "Q1"}));
+    EXPECT_EQ(head().url, long_url.substr(0, 98));
+
+    const std::string url_98 = "http://" + std::string(91, 'u');
+    write_set(join({"P", url_98, "Q1"}));
+    EXPECT_EQ(head().url, url_98);
+    write_set(join({"P", url_98.substr(0, 97)}));
+    EXPECT_EQ(head().url, url_98.substr(0, 97) + "\n");
+}
+
+TEST_F(SetFileTest, HeadReadingOfShortFilesGivesAnEmptyAddress) {
+    for (const std::string bytes : {"", "only the provider\r\n", "only the provider"}) {
+        write_set(bytes);
+        const SetHead h = head();
+        EXPECT_EQ(h.result.status, ReadStatus::ok);
+        EXPECT_EQ(h.url, "") << bytes;
+    }
+}
+
+TEST_F(SetFileTest, OverlongQuestionKeepsWholeCharactersAndLaterQuestionsStay) {
+    const std::string a = to_sjis("ア");
+    struct Case {
+        const char* name;
+        std::string line;
+        std::string stored;
+    };
+    const std::vector<Case> cases = {
+        {"fits with its end", std::string(998, 'x'), std::string(998, 'x') + "\n"},
+        {"999 bytes", std::string(999, 'x'), std::string(999, 'x')},
+        {"cut lands on a lead byte", std::string(998, 'x') + a + "tail", std::string(998, 'x')},
+        {"cut behind a character", std::string(997, 'x') + a + "tail", std::string(997, 'x') + a},
+        {"5000 bytes", std::string(5000, 'y'), std::string(999, 'y')},
+    };
+    for (const Case& c : cases) {
+        auto lines = set_lines(100);
+        lines[2 + 4] = c.line;  // question 5
+        write_set(join(lines));
+        ASSERT_EQ(read().status, ReadStatus::ok);
+        EXPECT_EQ(record_->questions[5].view(), c.stored) << c.name;
+        EXPECT_EQ(record_->questions[6].view(), question(6) + "\n") << c.name;
+        EXPECT_EQ(record_->questions[100].view(), question(100) + "\n") << c.name;
+    }
+}
+
+TEST_F(SetFileTest, BinaryJunkIsReadWithinTheFields) {
+    std::string junk;
+    unsigned state = 12345;
+    for (int i = 0; i < 200000; ++i) {
+        state = state * 1103515245 + 12345;
+        junk.push_back(static_cast<char>((state >> 16) & 0xFF));
+    }
+    write_set(junk);
+    EXPECT_EQ(read().status, ReadStatus::ok);
+    EXPECT_LE(record_->provider_name.view().size(), 99u);
+    EXPECT_LE(record_->provider_url.view().size(), 99u);
+    for (int i = 1; i <= 100; ++i) EXPECT_LE(record_->questions[i].view().size(), 999u);
+    const SetHead h = head();
+    EXPECT_EQ(h.result.status, ReadStatus::ok);
+    EXPECT_LE(h.name.size(), 98u);
+    EXPECT_LE(h.url.size(), 98u);
+}
+
+TEST_F(SetFileTest, FilesThatCannotBeOpenedChangeNothing) {
+    fill_record_with_markers();
+    for (const char* name : {"missing", "folder"}) {
+        if (std::string(name) == "folder") fs::create_directory(set_file_path(set_name_, folder_));
+        const ReadResult full = read();
+        EXPECT_EQ(full.status, ReadStatus::cannot_open) << name;
+        EXPECT_FALSE(full.reason.empty()) << name;
+        expect_markers_kept();
+        const SetHead h = head();
+        EXPECT_EQ(h.result.status, ReadStatus::cannot_open) << name;
+        EXPECT_EQ(h.url, "") << name;
+    }
+    record_->set_name = "no such set";
+    EXPECT_EQ(read().status, ReadStatus::cannot_open);
+    expect_markers_kept();
+}
+
+TEST_F(SetFileTest, UnreadableFileCannotBeOpened) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    const fs::path path = write_set(join(set_lines(100)));
+    fs::permissions(path, fs::perms::none);
+    fill_record_with_markers();
+    EXPECT_EQ(read().status, ReadStatus::cannot_open);
+    expect_markers_kept();
+    EXPECT_EQ(head().result.status, ReadStatus::cannot_open);
+}
+
+TEST_F(SetFileTest, ReadErrorIsReportedWithTheSystemsReason) {
+    // Reading the start of the process's own memory fails with EIO, although it
+    // opens as a regular file.
+    const fs::path path = set_file_path(set_name_, folder_);
+    std::error_code error;
+    fs::create_symlink("/proc/self/mem", path, error);
+    if (error) GTEST_SKIP() << "no /proc/self/mem to link to";
+    const ReadResult result = read();
+    if (result.status == ReadStatus::ok) GTEST_SKIP() << "/proc/self/mem read without error";
+    EXPECT_EQ(result.status, ReadStatus::read_error);
+    EXPECT_EQ(result.reason, "Input/output error");
+    EXPECT_EQ(head().result.status, ReadStatus::read_error);
+}
+
+TEST_F(SetFileTest, PathPrefersTheUtf8NameAndFallsBackToRawBytes) {
+    const std::string title = genres()[0].titles[0];  // holds "ソ", 0x83 0x5C
+    const fs::path utf8_path = folder_ / (to_utf8(title) + ".txt");
+    const fs::path raw_path = folder_ / (title + ".txt");
+    EXPECT_EQ(set_file_path(title, folder_), utf8_path);  // neither exists
+
+    std::ofstream(raw_path, std::ios::binary) << join({"Raw", kUrl});
+    EXPECT_EQ(set_file_path(title, folder_), raw_path);
+    EXPECT_EQ(raw_path.parent_path(), folder_);  // the 0x5C separates no folders
+    record_->set_name = title;
+    ASSERT_EQ(read().status, ReadStatus::ok);
+    EXPECT_EQ(record_->provider_name.view(), "Raw\n");
+
+    std::ofstream(utf8_path, std::ios::binary) << join({"Utf8", kUrl});
+    EXPECT_EQ(set_file_path(title, folder_), utf8_path);
+    ASSERT_EQ(read().status, ReadStatus::ok);
+    EXPECT_EQ(record_->provider_name.view(), "Utf8\n");
+}
+
+TEST_F(SetFileTest, DefaultFolderIsQMatOfTheCurrentFolder) {
+    const fs::path before = fs::current_path();
+    fs::current_path(root_);
+    write_set(join(set_lines(1, "Here")));
+    const ReadResult result = read_set(*record_);
+    const SetHead h = read_set_head(set_name_);
+    fs::current_path(before);
+    ASSERT_EQ(result.status, ReadStatus::ok);
+    EXPECT_EQ(record_->provider_name.view(), "Here\n");
+    EXPECT_EQ(h.url, kUrl + "\n");
+}
+
+}  // namespace
