@@ -5,6 +5,12 @@
 // in dialog units. A horizontal unit is the dialog font's average character
 // width / 4, a vertical unit its line height / 8. Control numbers become object
 // names ("ctl1003") so that tests can find the controls.
+//
+// Endings: button 1 calls accept() and button 2 calls reject(); Escape and the
+// close box call reject() too. A screen whose OK does more than end it
+// overrides accept() (and calls TemplateDialog::accept() to end); a screen that
+// asks before cancelling overrides reject(). Enter presses the default button,
+// except inside a multi-line edit, which keeps Enter for its line breaks.
 
 #include <QDialog>
 #include <QString>
@@ -18,7 +24,7 @@ enum class ControlKind {
     label,           // QLabel
     group_box,       // QGroupBox (drawn behind the others)
     drop_list,       // QComboBox, not editable, not sorted, no selection
-    sorted_list,     // QListWidget, kept sorted
+    sorted_list,     // QListWidget; the screen keeps it sorted
     line_edit,       // QLineEdit
     read_only_text,  // QPlainTextEdit, read only, no frame, wrapping
     answer_edit,     // QPlainTextEdit, no wrap, both scroll bars
@@ -37,13 +43,16 @@ enum ControlStyle : unsigned {
 struct ControlSpec {
     int id;  // control number; 0 for controls the screen never addresses
     ControlKind kind;
-    const char* text;  // UTF-8
+    const char* text;         // UTF-8
     int x, y, width, height;  // dialog units
     unsigned style = plain;
+    // UTF-8 accessible name for a control whose text does not say what it is
+    // for (a list, an edit); controls with a text are named by their text.
+    const char* purpose = nullptr;
 };
 
 struct TemplateSpec {
-    const char* caption;  // UTF-8
+    const char* caption;      // UTF-8
     const char* font_family;  // the template's family; Japanese Gothic fallbacks follow it
     int point_size;
     bool bold;
@@ -57,6 +66,10 @@ inline constexpr const char* kSubWindowCaption = "MirevoクリエイターVer2[�
 // The object name of control `id`, for example "ctl1003".
 QString control_name(int id);
 
+// The template's font: its family first, then the installed Japanese Gothic
+// faces, then the system sans.
+QFont template_font(const char* family, int point_size, bool bold);
+
 class TemplateDialog : public QDialog {
     Q_OBJECT
 
@@ -69,6 +82,9 @@ protected:
     Widget* control(int id) const {
         return findChild<Widget*>(control_name(id));
     }
+
+private:
+    QWidget* make_control(const ControlSpec& spec);
 };
 
 }  // namespace mirevo::screens

@@ -2,11 +2,22 @@
 
 // A label that behaves like a web link: its text underlined, RGB(0,0,224) at
 // rest and RGB(224,0,0) while the pointer is over it, a hand cursor, an
-// optional tip; a click opens its address through the opener seam.
+// optional tip; a left click opens its address.
+//
+// What a click opens is decided by the safe opener (screens/opener.h): web
+// addresses (http, https) always; local files only inside the folder given to
+// allow_files_in(), which the design screen sets to the preview folder. An
+// address from a set file is therefore opened only when it is a web address.
+//
+// The label is not in the tab order (it is a static text of its template), but
+// it is exposed to assistive technology as a link whose press action opens it.
 
 #include <QByteArray>
 #include <QLabel>
+#include <QString>
 #include <functional>
+
+class QUrl;
 
 namespace mirevo::screens {
 
@@ -14,29 +25,45 @@ class hreftext final : public QLabel {
     Q_OBJECT
 
 public:
+    static constexpr QRgb kNormalColour = qRgb(0, 0, 224);
+    static constexpr QRgb kHoverColour = qRgb(224, 0, 0);
+
     explicit hreftext(const QString& text, QWidget* parent = nullptr);
 
-    // The address a click opens (raw bytes as held: Shift-JIS from a set file,
-    // or UTF-8 for the program's own addresses).
+    // The address a click opens, as raw bytes held unchanged: Shift-JIS from a
+    // set file (a line end included), or the program's own ASCII addresses.
     void SetURL(const QByteArray& url);
+    // The program's own address, held in its encoded (ASCII) form.
+    void SetURL(const QUrl& url);
     void SetToolTip(const QString& tip);
 
+    // Local files inside `folder` may be opened too (file:// addresses).
+    void allow_files_in(const QString& folder);
+
     QByteArray url() const { return url_; }
+    QString files_folder() const { return files_folder_; }
     bool hovered() const { return hovered_; }
 
-    // What opens addresses: QDesktopServices in the program, a recorder in
-    // tests. It receives the address as held and decides whether it is safe.
+    // Does what a click does: an empty address first becomes the label's own
+    // text (in Shift-JIS), then the address is handed to the opener.
+    void open();
+
+    // Tests: replace what a click does with `opener`, which receives the
+    // address exactly as held (no policy applied). An empty function restores
+    // the safe opener.
     using Opener = std::function<void(const QByteArray& address)>;
     static void set_opener(Opener opener);
 
 protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void set_hovered(bool hovered);
     QByteArray url_;
+    QString files_folder_;
     bool hovered_ = false;
 };
 

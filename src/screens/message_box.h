@@ -23,6 +23,10 @@ struct Message {
     Buttons buttons;
 };
 
+// The running program's file name without its extension ("mirevo"), which
+// titles the boxes that give no title of their own.
+QString program_name();
+
 // Shows a box and returns the button pressed.
 Answer show(const Message& message);
 
@@ -30,7 +34,7 @@ Answer show(const Message& message);
 void inform(QWidget* owner, const QString& text);
 // OK box with the warning icon, titled with the program's name.
 void warn(QWidget* owner, const QString& text);
-// Yes / No box (Yes default) without icon; true on Yes.
+// Yes / No box (Yes default) without icon; true on Yes. Escape answers No.
 bool ask(QWidget* owner, const QString& text, const QString& title);
 
 // Tests: route every box to `handler` instead of a real QMessageBox; an empty

@@ -1,0 +1,68 @@
+#include "screens/message_box.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace mirevo::screens::msgbox {
+
+namespace {
+
+std::function<Answer(const Message&)>& handler() {
+    static std::function<Answer(const Message&)> installed;
+    return installed;
+}
+
+Answer show_real_box(const Message& message) {
+    QMessageBox box(message.owner);
+    box.setText(message.text);
+    box.setWindowTitle(message.title.isEmpty() ? program_name() : message.title);
+    box.setIcon(message.icon == Icon::warning ? QMessageBox::Warning : QMessageBox::NoIcon);
+    if (message.buttons == Buttons::yes_no) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+        // Escape and the close box answer No: nothing is lost by not going on.
+        box.setEscapeButton(QMessageBox::No);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+        box.setDefaultButton(QMessageBox::Ok);
+    }
+    switch (box.exec()) {
+        case QMessageBox::Yes:
+            return Answer::yes;
+        case QMessageBox::No:
+            return Answer::no;
+        default:
+            return Answer::ok;
+    }
+}
+
+}  // namespace
+
+QString program_name() {
+    if (!QCoreApplication::instance()) return QStringLiteral("mirevo");
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
+
+Answer show(const Message& message) {
+    if (handler()) return handler()(message);
+    return show_real_box(message);
+}
+
+void inform(QWidget* owner, const QString& text) {
+    show({owner, text, QString(), Icon::none, Buttons::ok});
+}
+
+void warn(QWidget* owner, const QString& text) {
+    show({owner, text, QString(), Icon::warning, Buttons::ok});
+}
+
+bool ask(QWidget* owner, const QString& text, const QString& title) {
+    return show({owner, text, title, Icon::none, Buttons::yes_no}) == Answer::yes;
+}
+
+void set_handler(std::function<Answer(const Message&)> installed) {
+    handler() = std::move(installed);
+}
+
+}  // namespace mirevo::screens::msgbox
