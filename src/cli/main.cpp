@@ -1,0 +1,321 @@
+// mirevo-page: writes a Mirevo page from the command line, as the wizard does
+// at its end, from a set title, a design and a file of answers.
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "app/wizard_record.h"
+#include "cli/preview_sample.h"
+#include "questions/catalogue.h"
+#include "questions/set_file.h"
+#include "text/encoding.h"
+#include "writer/atomic_file.h"
+#include "writer/designs.h"
+#include "writer/page_writer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace mirevo;
+
+constexpr std::string_view kProgram = "mirevo-page";
+
+enum ExitCode : int { kSuccess = 0, kWriteFailed = 1, kBadInput = 2 };
+
+constexpr std::string_view kHelp = R"(Usage:
+  mirevo-page --set TITLE --design DESIGN --answers FILE --output NAME [--q-mat DIR]
+  mirevo-page --list
+  mirevo-page --previews DIR
+  mirevo-page --help | --version
+
+Writes a Mirevo self-introduction page, as the wizard does at its end.
+
+  --set TITLE      the question set, by its title as the catalogue lists it
+                   (for example 大学生に100の質問). Its file TITLE.txt is read
+                   from DIR.
+  --q-mat DIR      the folder of the question-set files (default: q_mat in the
+                   current folder).
+  --design DESIGN  one of the twelve designs, written as listed (for example
+                   テンプレ2(緑版)).
+  --answers FILE   UTF-8 text; line i is the answer to question i. Missing lines
+                   are empty answers, lines after the 100th are ignored, and "-"
+                   reads standard input. Characters that Shift-JIS cannot hold
+                   become character references; an answer longer than 999 bytes
+                   in Shift-JIS is cut at a character boundary, with a warning.
+  --output NAME    the page is written as NAME.html, relative to the current
+                   folder. An earlier file of that name is replaced only once
+                   the new page is complete.
+  --list           lists the genres with their set titles, then the designs.
+  --previews DIR   writes the twelve preview pages 1-1.htm to 4-3.htm into DIR.
+
+On success the path of the written page is printed. Exit status: 0 written,
+1 the page could not be created or written (an earlier file stays as it was),
+2 a bad option, an unknown title or design, or an unreadable input file.
+)";
+
+void error_line(std::string_view text) {
+    std::cerr << kProgram << ": " << text << '\n';
+}
+
+void warning_line(std::string_view text) {
+    std::cerr << kProgram << ": warning: " << text << '\n';
+}
+
+// A reason to stop with a message and an exit status.
+struct Stop {
+    ExitCode code;
+    std::string message;
+};
+
+struct Options {
+    std::optional<std::string> set, design, answers, output, q_mat, previews;
+    bool list = false, help = false, version = false;
+};
+
+Options parse_options(int argc, char** argv) {
+    Options options;
+    const struct {
+        std::string_view name;
+        std::optional<std::string> Options::*value;
+    } valued[] = {
+        {"--set", &Options::set},         {"--design", &Options::design},
+        {"--answers", &Options::answers}, {"--output", &Options::output},
+        {"--q-mat", &Options::q_mat},     {"--previews", &Options::previews},
+    };
+    const struct {
+        std::string_view name;
+        bool Options::*flag;
+    } flags[] = {{"--list", &Options::list},
+                 {"--help", &Options::help},
+                 {"-h", &Options::help},
+                 {"--version", &Options::version}};
+
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        std::optional<std::string_view> inline_value;
+        if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+            inline_value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+        }
+        bool known = false;
+        for (const auto& option : valued) {
+            if (arg != option.name) continue;
+            known = true;
+            if (!inline_value && i + 1 >= argc) {
+                throw Stop{kBadInput, std::string(arg) + " needs a value (see mirevo-page --help)"};
+            }
+            if (options.*option.value) {
+                throw Stop{kBadInput, std::string(arg) + " is given twice"};
+            }
+            options.*option.value = std::string(inline_value ? *inline_value : argv[++i]);
+        }
+        for (const auto& flag : flags) {
+            if (arg != flag.name) continue;
+            known = true;
+            if (inline_value) throw Stop{kBadInput, std::string(arg) + " takes no value"};
+            options.*flag.flag = true;
+        }
+        if (!known) {
+            throw Stop{kBadInput,
+                       "unknown option '" + std::string(argv[i]) + "' (see mirevo-page --help)"};
+        }
+    }
+    return options;
+}
+
+// --- the answers file ---
+
+std::string read_all(const std::string& file_name) {
+    if (file_name == "-") {
+        std::string bytes{std::istreambuf_iterator<char>(std::cin),
+                          std::istreambuf_iterator<char>()};
+        if (std::cin.bad()) throw Stop{kBadInput, "cannot read the answers from standard input"};
+        return bytes;
+    }
+    std::error_code error;
+    if (fs::is_directory(file_name, error)) {
+        throw Stop{kBadInput, "cannot read the answers file " + file_name + ": it is a folder"};
+    }
+    std::ifstream in(file_name, std::ios::binary);
+    if (!in) {
+        throw Stop{kBadInput, "cannot read the answers file " + file_name + ": " +
+                                  std::generic_category().message(errno)};
+    }
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad()) throw Stop{kBadInput, "cannot read the answers file " + file_name};
+    return std::move(bytes).str();
+}
+
+// Lines end at LF or CR LF; the line end is not part of the line.
+std::vector<std::string_view> split_lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (end != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
+        lines.push_back(line);
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+void fill_answers(WizardRecord& record, std::string_view text) {
+    const std::vector<std::string_view> lines = split_lines(text);
+    const std::size_t used = std::min<std::size_t>(lines.size(), kQuestionCount);
+    for (std::size_t i = 0; i < used; ++i) {
+        const auto fitted = encoding::to_sjis_within(lines[i], kAnswerLimit - 1);
+        if (fitted.cut) {
+            warning_line("answer " + std::to_string(i + 1) + " is longer than " +
+                         std::to_string(kAnswerLimit - 1) + " bytes in Shift-JIS and was cut to " +
+                         std::to_string(fitted.sjis.size()));
+        }
+        record.answers[i + 1].assign(fitted.sjis, kAnswerLimit);
+    }
+    for (std::size_t i = used; i < lines.size(); ++i) {
+        if (lines[i].empty()) continue;
+        warning_line("the answers file has " + std::to_string(lines.size()) +
+                     " lines; lines after the 100th are ignored");
+        break;
+    }
+}
+
+// --- the commands ---
+
+const writer::Design* find_design_utf8(std::string_view name, int& index) {
+    const auto& all = writer::designs();
+    for (index = 0; index < writer::kDesignCount; ++index) {
+        if (all[index].name == name) return &all[index];
+    }
+    return nullptr;
+}
+
+int write_command(const Options& options) {
+    for (const auto& [given, name] : {std::pair{&options.set, "--set"},
+                                      {&options.design, "--design"},
+                                      {&options.answers, "--answers"},
+                                      {&options.output, "--output"}}) {
+        if (!*given)
+            throw Stop{kBadInput, std::string("missing ") + name + " (see mirevo-page --help)"};
+    }
+    WizardRecord record;
+    record.set_name = encoding::to_sjis(*options.set);
+    if (!questions::is_title(record.set_name)) {
+        throw Stop{kBadInput, "unknown set title '" + *options.set +
+                                  "'; mirevo-page --list shows the valid titles"};
+    }
+    int design_index = 0;
+    if (!find_design_utf8(*options.design, design_index)) {
+        throw Stop{kBadInput, "unknown design '" + *options.design +
+                                  "'; mirevo-page --list shows the valid designs"};
+    }
+    record.design.assign(writer::design_name_sjis(design_index), kDesignLimit);
+
+    const fs::path folder = options.q_mat.value_or(questions::kDefaultSetFolder);
+    const questions::ReadResult read = questions::read_set(record, folder);
+    if (read.status != questions::ReadStatus::ok) {
+        const fs::path file = questions::set_file_path(record.set_name, folder);
+        throw Stop{kBadInput, (read.status == questions::ReadStatus::cannot_open ? "cannot open"
+                                                                                 : "cannot read") +
+                                  std::string(" the set file ") + file.string() +
+                                  (read.reason.empty() ? "" : ": " + read.reason)};
+    }
+    fill_answers(record, read_all(*options.answers));
+
+    const writer::WriteOutcome outcome = writer::write_page(record, *options.output);
+    switch (outcome.status) {
+        case writer::WriteStatus::written:
+            std::cout << outcome.path.string() << '\n';
+            return kSuccess;
+        case writer::WriteStatus::cannot_create:
+            throw Stop{kWriteFailed,
+                       "cannot create " + outcome.path.string() + ": " + outcome.reason};
+        case writer::WriteStatus::write_failed:
+            break;
+    }
+    throw Stop{kWriteFailed, "writing " + outcome.path.string() + " failed: " + outcome.reason +
+                                 "; an earlier file of that name is unchanged"};
+}
+
+int list_command() {
+    std::cout << "Question sets (--set), by genre:\n";
+    for (const questions::Genre& genre : questions::genres()) {
+        std::cout << "  " << encoding::to_utf8(genre.name) << '\n';
+        for (const std::string& title : genre.titles) {
+            std::cout << "    " << encoding::to_utf8(title) << '\n';
+        }
+    }
+    std::cout << "Designs (--design):\n";
+    for (const writer::Design& design : writer::designs()) std::cout << "  " << design.name << '\n';
+    return kSuccess;
+}
+
+int previews_command(const fs::path& folder) {
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) {
+        throw Stop{kWriteFailed,
+                   "cannot create the folder " + folder.string() + ": " + error.message()};
+    }
+    WizardRecord record = cli::preview_sample();
+    for (int i = 0; i < writer::kDesignCount; ++i) {
+        record.design.assign(writer::design_name_sjis(i), kDesignLimit);
+        const fs::path file = folder / writer::designs()[i].preview_file;
+        const writer::WriteOutcome outcome =
+            writer::write_file_atomically(file, writer::render_page(record));
+        if (outcome.status != writer::WriteStatus::written) {
+            throw Stop{kWriteFailed, "cannot write " + file.string() + ": " + outcome.reason};
+        }
+    }
+    std::cout << folder.string() << '\n';
+    return kSuccess;
+}
+
+int run(int argc, char** argv) {
+    const Options options = parse_options(argc, argv);
+    if (options.help) {
+        std::cout << kHelp;
+        return kSuccess;
+    }
+    if (options.version) {
+        std::cout << kProgram << ' ' << MIREVO_VERSION << '\n';
+        return kSuccess;
+    }
+    const bool writing =
+        options.set || options.design || options.answers || options.output || options.q_mat;
+    if (int(options.list) + int(options.previews.has_value()) + int(writing) > 1) {
+        throw Stop{kBadInput, "--list, --previews and writing a page go one at a time"};
+    }
+    if (options.list) return list_command();
+    if (options.previews) return previews_command(*options.previews);
+    if (!writing) throw Stop{kBadInput, "nothing to do (see mirevo-page --help)"};
+    return write_command(options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A file-size limit must end in a reported failure that removes the
+    // temporary file, not in a signal that kills the process half way.
+    std::signal(SIGXFSZ, SIG_IGN);
+    try {
+        return run(argc, argv);
+    } catch (const Stop& stop) {
+        error_line(stop.message);
+        return stop.code;
+    } catch (const std::exception& fault) {
+        error_line(fault.what());
+        return kWriteFailed;
+    }
+}

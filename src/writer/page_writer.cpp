@@ -1,0 +1,145 @@
+#include "writer/page_writer.h"
+
+#include <system_error>
+
+#include "text/sjis.h"
+#include "text/textio.h"
+#include "writer/atomic_file.h"
+#include "writer/designs.h"
+#include "writer/families.h"
+#include "writer/rows.h"
+
+namespace mirevo::writer {
+
+namespace {
+
+constexpr std::string_view kBreakTag = "<br>";
+constexpr std::size_t kLeadBytes = 4;  // the numbering that opens every question line
+
+const RowTable& head_rows() {
+    static const RowTable rows{
+        "<HTML>\n",
+        "<HEAD>\n",
+        "<TITLE>$set_name$</TITLE>\n",
+        R"(<STYLE type="text/css">)"
+        "\n",
+    };
+    return rows;
+}
+
+const RowTable& pair_rows() {
+    static const RowTable rows{
+        "$prefix$$hp_q_a$</DIV>\n",
+        R"(<DIV class="$answer_class$">$ans$</DIV>)"
+        "\n",
+    };
+    return rows;
+}
+
+const RowTable& credit_rows() {
+    static const RowTable rows{
+        R"(<DIV align="right">[ 提供 : <A href="$provider_url$">$provider_name$$closing$)",
+        "<BR><BR>\n",
+        "</CENTER>\n",
+        "</BODY>\n",
+        "</HTML>\n",
+    };
+    return rows;
+}
+
+// Room for the fixed rows of the longest design (the table family) besides
+// the inserted texts, so that rendering allocates once.
+constexpr std::size_t kFixedPageBytes = 40 * 1024;
+
+std::size_t inserted_bytes(const WizardRecord& record, const PreparedTexts& texts) {
+    std::size_t total = 2 * record.set_name.size() + record.provider_name.view().size() +
+                        record.provider_url.view().size();
+    for (int i = 1; i <= kQuestionCount; ++i) {
+        total += texts.hp_q[i].size() + texts.hp_q_a[i].size() + texts.ans[i].size();
+    }
+    return total;
+}
+
+}  // namespace
+
+void write_question_pair(textio::TextOut& fout, std::string_view prefix, std::string_view question,
+                         std::string_view answer_class, std::string_view answer) {
+    const Slot slots[] = {
+        {"prefix", prefix},
+        {"hp_q_a", question},
+        {"answer_class", answer_class},
+        {"ans", answer},
+    };
+    pair_rows().write(fout, slots);
+}
+
+void write_credit_block(textio::TextOut& fout, const WizardRecord& record,
+                        std::string_view closing) {
+    const Slot slots[] = {
+        {"provider_url", record.provider_url.view()},
+        {"provider_name", record.provider_name.view()},
+        {"closing", closing},
+    };
+    credit_rows().write(fout, slots);
+}
+
+PreparedTexts prepare_texts(const WizardRecord& record) {
+    PreparedTexts texts;
+    // The table designs number the questions themselves, so they drop the
+    // four-byte lead; the cut counts bytes, as the page format always has.
+    for (int i = 1; i <= kQuestionCount; ++i) {
+        const std::string_view question = record.questions[i].view();
+        const long rest = static_cast<long>(question.size()) - static_cast<long>(kLeadBytes);
+        texts.hp_q[i] =
+            sjis::replace_all(sjis::right(question, rest), sjis::kLineBreakEscape, kBreakTag);
+    }
+    for (int i = 1; i <= kQuestionCount; ++i) {
+        texts.hp_q_a[i] =
+            sjis::replace_all(record.questions[i].view(), sjis::kLineBreakEscape, kBreakTag);
+    }
+    for (int i = 1; i <= kQuestionCount; ++i) {
+        texts.ans[i] = sjis::replace_all(record.answers[i].view(), "\r\n", kBreakTag);
+    }
+    return texts;
+}
+
+std::string render_page(const WizardRecord& record) {
+    const PreparedTexts texts = prepare_texts(record);
+    textio::TextOut fout;
+    fout.reserve(kFixedPageBytes + inserted_bytes(record, texts));
+
+    const Slot head[] = {{"set_name", record.set_name}};
+    head_rows().write(fout, head);
+
+    std::string font_color;
+    const Design* design = find_design(record.design.view());
+    if (design == nullptr) return fout.take();
+    switch (design->family) {
+        case Family::table:
+            write_table_page(fout, record, design->colourway, texts, font_color);
+            break;
+        case Family::framed:
+            write_framed_page(fout, record, design->colourway, texts);
+            break;
+        case Family::star:
+            write_star_page(fout, record, design->colourway, texts, font_color);
+            break;
+        case Family::rule:
+            write_rule_page(fout, record, design->colourway, texts);
+            break;
+    }
+    return fout.take();
+}
+
+std::filesystem::path page_path(std::string_view typed_name) {
+    std::filesystem::path name{std::string(typed_name) + ".html"};
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    return error ? name : folder / name;
+}
+
+WriteOutcome write_page(const WizardRecord& record, std::string_view typed_name) {
+    return write_file_atomically(page_path(typed_name), render_page(record));
+}
+
+}  // namespace mirevo::writer

@@ -1,0 +1,44 @@
+#pragma once
+
+// Rows of page text held as data. A row is a literal line of the page in which
+// `$key$` stands for a text put in when it is written: a colour of the
+// colourway or an inserted field. Rows are written in UTF-8 in the source and
+// converted to Shift-JIS once; "$" is ASCII and never a byte of a double-byte
+// character, so the converted rows are scanned safely.
+
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "text/textio.h"
+
+namespace mirevo::writer {
+
+// The text that stands for `$key$`, put in byte for byte and never scanned.
+struct Slot {
+    std::string_view key;
+    std::string_view value;
+};
+
+class RowTable final {
+public:
+    RowTable(std::initializer_list<std::string_view> utf8_rows);
+
+    // Writes the rows in order through the page's text stream, so that every
+    // "\n" (in rows and in slot values alike) reaches the page as CR LF.
+    void write(textio::TextOut& fout, std::span<const Slot> slots = {}) const;
+
+    // The rows joined with their slots filled, as held (no line-end conversion):
+    // for pieces that go into another row table's slot.
+    std::string fill(std::span<const Slot> slots = {}) const;
+
+private:
+    template <typename Sink>
+    void expand(std::span<const Slot> slots, Sink&& sink) const;
+
+    std::vector<std::string> rows_;  // Shift-JIS
+};
+
+}  // namespace mirevo::writer
