@@ -5,6 +5,7 @@
 // there), and small helpers over page bytes.
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -48,7 +49,7 @@ inline WizardRecord with_design(WizardRecord record, int design_index) {
     return record;
 }
 
-inline std::string read_file(const std::string& path) {
+inline std::string read_file(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
