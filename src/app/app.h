@@ -1,0 +1,29 @@
+#pragma once
+
+// The application object: one instance in static storage for the whole run,
+// owning the wizard record that every screen of a pass shares.
+
+#include "app/wizard_record.h"
+
+namespace mirevo {
+
+class app final {
+public:
+    app(const app&) = delete;
+    app& operator=(const app&) = delete;
+
+    // The one instance.
+    static app& instance();
+
+    WizardRecord& record() { return record_; }
+
+    // Names the program to Qt (organisation and application names). Nothing is
+    // stored under them: the program keeps no settings.
+    static void register_names();
+
+private:
+    app() = default;
+    WizardRecord record_;
+};
+
+}  // namespace mirevo

@@ -1,0 +1,35 @@
+#pragma once
+
+// The set selection screen: the first screen of every pass. A genre fills the
+// title list; confirming stores the chosen title in the record. Opening the
+// screen empties all the answers, so every pass starts clean.
+
+#include "app/wizard_record.h"
+#include "screens/dialog_template.h"
+
+class QComboBox;
+class QListWidget;
+
+namespace mirevo::screens {
+
+class select final : public TemplateDialog {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(select)
+
+public:
+    explicit select(WizardRecord& record, QWidget* parent = nullptr);
+
+    // "回答する": stores the selected title and ends the screen; with nothing
+    // selected it says so and stays open.
+    void accept() override;
+
+private:
+    void show_genre(int index);
+    void add_title_sorted(const std::string& title_sjis);
+
+    WizardRecord& record_;
+    QComboBox* genre_box_;
+    QListWidget* title_list_;
+};
+
+}  // namespace mirevo::screens

@@ -1,0 +1,56 @@
+#include "screens/war.h"
+
+#include "questions/set_file.h"
+#include "screens/hreftext.h"
+#include "screens/message_box.h"
+
+namespace mirevo::screens {
+
+namespace {
+
+constexpr int kProviderLink = 1002;
+
+constexpr ControlSpec kControls[] = {
+    {1, ControlKind::default_button, "規約を読んだ", 36, 96, 50, 14},
+    {2, ControlKind::button, "キャンセル", 120, 96, 50, 14},
+    {0, ControlKind::label, "注意", 0, 6, 204, 8, centred},
+    {0, ControlKind::label, "下記リンクが、質問提供者のホームページアドレスです。", 6, 24, 192, 8,
+     centred},
+    {kProviderLink, ControlKind::link, "質問提供者様サイトへ", 7, 42, 192, 11, centred},
+    {0, ControlKind::label,
+     "質問を配布して下さっているサイト様により、質問の利用規約が異なるため　　「 必 ず "
+     "」規約を確認してきてください。",
+     6, 60, 198, 24, centred},
+};
+
+constexpr TemplateSpec kTemplate{
+    kSubWindowCaption, "MS UI Gothic", 9, true, 204, 126, kControls,
+};
+
+}  // namespace
+
+war::war(WizardRecord& record, QWidget* parent)
+    : TemplateDialog(kTemplate, parent),
+      record_(record),
+      provider_link_(control<hreftext>(kProviderLink)) {}
+
+bool war::load() {
+    const questions::SetHead head = questions::read_set_head(record_.set_name);
+    switch (head.result.status) {
+        case questions::ReadStatus::ok:
+            break;
+        case questions::ReadStatus::cannot_open:
+            msgbox::warn(this, QStringLiteral("読み込みファイルをオープンできません"));
+            return false;
+        case questions::ReadStatus::read_error:
+            msgbox::warn(this, QStringLiteral("読み込みファイルを読み込めませんでした。\n") +
+                                   QString::fromStdString(head.result.reason));
+            return false;
+    }
+    // The address exactly as read, line end included; the opener trims it.
+    provider_link_->SetURL(QByteArray(head.url.data(), qsizetype(head.url.size())));
+    provider_link_->SetToolTip(QStringLiteral("質問提供サイト様"));
+    return true;
+}
+
+}  // namespace mirevo::screens

@@ -1,0 +1,30 @@
+#pragma once
+
+// The provider notice screen: tells the user that each set has its own terms
+// of use and links to the provider's site, whose address is line 2 of the set
+// file. It writes nothing into the record.
+
+#include "app/wizard_record.h"
+#include "screens/dialog_template.h"
+
+namespace mirevo::screens {
+
+class hreftext;
+
+class war final : public TemplateDialog {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(war)
+
+public:
+    explicit war(WizardRecord& record, QWidget* parent = nullptr);
+
+    // Reads the head of the set file and gives its address to the link. On
+    // failure the warning has been shown and the screen must not be run.
+    bool load();
+
+private:
+    const WizardRecord& record_;
+    hreftext* provider_link_;
+};
+
+}  // namespace mirevo::screens
