@@ -21,8 +21,9 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
+// The system's own words; it speaks UTF-8 (or plain ASCII in the C locale).
 ReadResult failure(ReadStatus status, int error) {
-    return {status, encoding::to_utf8(std::strerror(error))};
+    return {status, std::strerror(error)};
 }
 
 // Opens a set file for reading. Only a regular file counts: a folder, a pipe or

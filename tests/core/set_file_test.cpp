@@ -1,12 +1,14 @@
 // Question-set files: finding them, the full reading and the head reading.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -242,8 +244,15 @@ TEST_F(SetFileTest, BinaryJunkIsReadWithinTheFields) {
 
 TEST_F(SetFileTest, FilesThatCannotBeOpenedChangeNothing) {
     fill_record_with_markers();
-    for (const char* name : {"missing", "folder"}) {
-        if (std::string(name) == "folder") fs::create_directory(set_file_path(set_name_, folder_));
+    const fs::path path = set_file_path(set_name_, folder_);
+    const std::vector<std::pair<std::string, std::function<void()>>> cases = {
+        {"missing", [] {}},
+        {"folder", [&] { fs::create_directory(path); }},
+        // A pipe under the name must not block the open waiting for a writer.
+        {"pipe", [&] { fs::remove(path), ::mkfifo(path.c_str(), 0600); }},
+    };
+    for (const auto& [name, make] : cases) {
+        make();
         const ReadResult full = read();
         EXPECT_EQ(full.status, ReadStatus::cannot_open) << name;
         EXPECT_FALSE(full.reason.empty()) << name;
