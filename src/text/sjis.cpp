@@ -24,19 +24,23 @@ std::string_view cut(std::string_view text, std::size_t max_bytes) {
 
 std::string replace_all(std::string_view text, std::string_view from, std::string_view to) {
     if (from.empty()) return std::string(text);
+    // Candidates come from a plain byte search; one counts only when it starts
+    // on a character boundary, found by walking the characters up to it.
     std::string result;
     result.reserve(text.size());
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        if (text.compare(pos, from.size(), from) == 0) {
-            result += to;
-            pos += from.size();
+    std::size_t copied = 0;
+    std::size_t boundary = 0;
+    for (std::size_t match = text.find(from); match != std::string_view::npos;) {
+        while (boundary < match) boundary += char_width(text, boundary);
+        if (boundary != match) {
+            match = text.find(from, match + 1);
             continue;
         }
-        const std::size_t width = char_width(text, pos);
-        result += text.substr(pos, width);
-        pos += width;
+        result.append(text, copied, match - copied).append(to);
+        copied = boundary = match + from.size();
+        match = text.find(from, copied);
     }
+    result.append(text, copied);
     return result;
 }
 
