@@ -8,28 +8,39 @@
 namespace mirevo::writer {
 
 RowTable::RowTable(std::initializer_list<std::string_view> utf8_rows) {
-    rows_.reserve(utf8_rows.size());
-    for (std::string_view row : utf8_rows) rows_.push_back(encoding::to_sjis(row));
+    const auto add_literal = [this](std::string_view text) {
+        if (text.empty()) return;
+        if (segments_.empty() || segments_.back().is_slot) segments_.push_back({{}, false});
+        segments_.back().text += text;
+    };
+    for (std::string_view utf8_row : utf8_rows) {
+        const std::string row = encoding::to_sjis(utf8_row);
+        std::size_t start = 0;
+        for (std::size_t open = row.find('$'); open != std::string::npos;
+             open = row.find('$', start)) {
+            const std::size_t close = row.find('$', open + 1);
+            if (close == std::string::npos) break;
+            add_literal(std::string_view(row).substr(start, open - start));
+            segments_.push_back({row.substr(open + 1, close - open - 1), true});
+            start = close + 1;
+        }
+        add_literal(std::string_view(row).substr(start));
+    }
 }
 
 template <typename Sink>
 void RowTable::expand(std::span<const Slot> slots, Sink&& sink) const {
-    for (std::string_view row : rows_) {
-        std::size_t start = 0;
-        for (std::size_t open = row.find('$'); open != std::string_view::npos;
-             open = row.find('$', start)) {
-            const std::size_t close = row.find('$', open + 1);
-            if (close == std::string_view::npos) break;
-            sink(row.substr(start, open - start));
-            const std::string_view key = row.substr(open + 1, close - open - 1);
-            const auto slot = std::ranges::find(slots, key, &Slot::key);
-            // The row tables are fixed, so a key without a value is a fault in them.
-            if (slot == slots.end())
-                throw std::logic_error("page row without a value for $" + std::string(key) + "$");
-            sink(slot->value);
-            start = close + 1;
+    for (const Segment& segment : segments_) {
+        if (!segment.is_slot) {
+            sink(segment.text);
+            continue;
         }
-        sink(row.substr(start));
+        const auto slot = std::ranges::find(slots, std::string_view(segment.text), &Slot::key);
+        // The row tables are fixed, so a key without a value is a fault in them.
+        if (slot == slots.end()) {
+            throw std::logic_error("page row without a value for $" + segment.text + "$");
+        }
+        sink(slot->value);
     }
 }
 

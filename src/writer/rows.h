@@ -35,10 +35,17 @@ public:
     std::string fill(std::span<const Slot> slots = {}) const;
 
 private:
+    // The rows cut once into literal text and slot keys, neighbouring literal
+    // text joined across rows, so that writing scans nothing.
+    struct Segment {
+        std::string text;  // Shift-JIS literal, or the key of a slot
+        bool is_slot;
+    };
+
     template <typename Sink>
     void expand(std::span<const Slot> slots, Sink&& sink) const;
 
-    std::vector<std::string> rows_;  // Shift-JIS
+    std::vector<Segment> segments_;
 };
 
 }  // namespace mirevo::writer
