@@ -26,15 +26,24 @@ echo "page: $(wc -c < page.html) bytes, $runs runs each"
 
 now() { date +%s%N; }
 
-start=$(now)
-i=0
-while [ "$i" -lt "$runs" ]; do write_page; i=$((i + 1)); done
-page_ns=$(($(now) - start))
+# Alternating blocks, so that a change in the machine's load falls on both alike.
+block=10
+page_ns=0
+cp_ns=0
+done_runs=0
+while [ "$done_runs" -lt "$runs" ]; do
+    start=$(now)
+    i=0
+    while [ "$i" -lt "$block" ]; do write_page; i=$((i + 1)); done
+    page_ns=$((page_ns + $(now) - start))
 
-start=$(now)
-i=0
-while [ "$i" -lt "$runs" ]; do cp page.html copy.html; i=$((i + 1)); done
-cp_ns=$(($(now) - start))
+    start=$(now)
+    i=0
+    while [ "$i" -lt "$block" ]; do cp page.html copy.html; i=$((i + 1)); done
+    cp_ns=$((cp_ns + $(now) - start))
+    done_runs=$((done_runs + block))
+done
+runs=$done_runs
 
 awk -v p="$page_ns" -v c="$cp_ns" -v n="$runs" 'BEGIN {
     printf "mirevo-page: %8.1f us per run\n", p / n / 1000
