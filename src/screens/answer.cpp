@@ -1,0 +1,124 @@
+#include "screens/answer.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "questions/set_file.h"
+#include "screens/answer_edit.h"
+#include "screens/message_box.h"
+#include "screens/quit_question.h"
+#include "text/encoding.h"
+#include "text/sjis.h"
+
+namespace mirevo::screens {
+
+namespace {
+
+constexpr int kQuestionView = 1003;
+constexpr int kAnswerEdit = 1004;
+constexpr int kBack = 1006;
+constexpr int kRoomLabel = 1007;  // our addition: bytes left for the answer
+
+constexpr ControlSpec kControls[] = {
+    {1, ControlKind::default_button, "次へ", 83, 122, 50, 14},
+    {2, ControlKind::button, "キャンセル", 169, 122, 50, 14},
+    {kQuestionView, ControlKind::read_only_text, "", 12, 6, 210, 36, plain, "質問"},
+    {kAnswerEdit, ControlKind::answer_edit, "", 12, 66, 210, 48, plain, "答え"},
+    {0, ControlKind::label, "ここにあなたの答えを入力", 12, 54, 108, 12},
+    {kRoomLabel, ControlKind::label, "", 120, 54, 102, 12, right_aligned, "残りバイト数"},
+    {kBack, ControlKind::button, "戻る", 20, 122, 50, 14},
+};
+
+constexpr TemplateSpec kTemplate{kSubWindowCaption, "MS UI Gothic", 12, false, 234, 143, kControls};
+
+constexpr int kFirstQuestion = 1;
+constexpr std::size_t kAnswerMaxBytes = kAnswerLimit - 1;
+
+// Shift-JIS text with CR LF line breaks as the edits show it.
+QString shown_text(std::string_view sjis_text) {
+    const std::string lines = sjis::replace_all(sjis_text, "\r\n", "\n");
+    return QString::fromStdString(encoding::to_utf8(lines));
+}
+
+}  // namespace
+
+answer::answer(WizardRecord& record, QWidget* parent)
+    : TemplateDialog(kTemplate, parent),
+      record_(record),
+      q_view_(control<QPlainTextEdit>(kQuestionView)),
+      a_edit_(control<QPlainTextEdit>(kAnswerEdit)),
+      room_label_(control<QLabel>(kRoomLabel)),
+      limiter_(new answer_limiter(a_edit_, kAnswerMaxBytes)) {
+    connect(control<QPushButton>(kBack), &QPushButton::clicked, this, &answer::back);
+    connect(limiter_, &answer_limiter::room_changed, this, &answer::show_room);
+    show_room(limiter_->room());
+}
+
+bool answer::load() {
+    const questions::ReadResult result = questions::read_set(record_);
+    if (result.status == questions::ReadStatus::cannot_open) {
+        msgbox::warn(this, QStringLiteral("読み込みファイルをオープンできません"));
+        return false;
+    }
+    if (result.status == questions::ReadStatus::read_error) {
+        msgbox::warn(this, QStringLiteral("読み込みファイルを読み込めませんでした。\n") +
+                               QString::fromStdString(result.reason));
+        return false;
+    }
+    for (int i = kFirstQuestion; i <= kQuestionCount; ++i) {
+        disp_q_[i] = sjis::replace_all(record_.questions[i].view(), sjis::kLineBreakEscape, "\r\n");
+    }
+    record_.q_no = kFirstQuestion;
+    q_view_->setPlainText(shown_text(disp_q_[kFirstQuestion]));
+    limiter_->set_text(QString());
+    return true;
+}
+
+void answer::accept() {
+    if (record_.q_no >= kQuestionCount) {
+        store_answer(kQuestionCount);
+        TemplateDialog::accept();
+        return;
+    }
+    ++record_.q_no;
+    store_answer(record_.q_no - 1);
+    show_question();
+}
+
+void answer::back() {
+    if (record_.q_no <= kFirstQuestion) {
+        msgbox::inform(this, QStringLiteral("これ以上戻れません。"));
+        return;
+    }
+    --record_.q_no;
+    store_answer(record_.q_no + 1);
+    show_question();
+}
+
+void answer::reject() {
+    if (confirm_quit(this)) TemplateDialog::reject();
+}
+
+void answer::store_answer(int slot) {
+    if (slot < kFirstQuestion || slot > kQuestionCount) return;  // slot 0 is never written
+    record_.answers[slot].assign(answer_text::to_record(a_edit_->toPlainText(), kAnswerMaxBytes),
+                                 kAnswerLimit);
+}
+
+void answer::show_question() {
+    const int shown = record_.q_no;
+    if (shown < kFirstQuestion || shown > kQuestionCount) return;
+    q_view_->setPlainText(shown_text(disp_q_[shown]));
+    limiter_->set_text(answer_text::from_record(record_.answers[shown].view()));
+}
+
+void answer::show_room(std::size_t room) {
+    room_label_->setText(QStringLiteral("残り %1 バイト").arg(room));
+    QPalette palette = room_label_->palette();
+    palette.setColor(QPalette::WindowText,
+                     room == 0 ? QColor(Qt::red) : this->palette().color(QPalette::WindowText));
+    room_label_->setPalette(palette);
+}
+
+}  // namespace mirevo::screens

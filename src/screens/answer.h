@@ -1,0 +1,53 @@
+#pragma once
+
+// The question-and-answer screen: shows the set's questions one at a time and
+// keeps the answer typed for each in the record; Next and Back store before
+// they move.
+
+#include <array>
+#include <string>
+
+#include "app/wizard_record.h"
+#include "screens/dialog_template.h"
+
+class QLabel;
+class QPlainTextEdit;
+
+namespace mirevo::screens {
+
+class answer_limiter;
+
+class answer final : public TemplateDialog {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(answer)
+
+public:
+    explicit answer(WizardRecord& record, QWidget* parent = nullptr);
+
+    // Reads the whole set file into the record and shows question 1. On
+    // failure the warning has been shown and the screen must not be run.
+    bool load();
+
+    // "次へ": stores the answer and shows the next question; on question 100
+    // it stores the last answer and ends the screen.
+    void accept() override;
+    // Cancel, Escape and the close box: ends the screen only when the user
+    // confirms.
+    void reject() override;
+
+private:
+    void back();
+    void store_answer(int slot);
+    void show_question();
+    void show_room(std::size_t room);
+
+    WizardRecord& record_;
+    // Display texts of the questions (Shift-JIS, escapes as CR LF); slot 0 unused.
+    std::array<std::string, kQuestionCount + 1> disp_q_;
+    QPlainTextEdit* q_view_;
+    QPlainTextEdit* a_edit_;
+    QLabel* room_label_;
+    answer_limiter* limiter_;
+};
+
+}  // namespace mirevo::screens

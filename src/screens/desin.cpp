@@ -1,0 +1,92 @@
+#include "screens/desin.h"
+
+#include <QComboBox>
+
+#include "screens/hreftext.h"
+#include "screens/message_box.h"
+#include "screens/previews.h"
+#include "screens/quit_question.h"
+#include "writer/designs.h"
+
+namespace mirevo::screens {
+
+namespace {
+
+constexpr int kDesignList = 1000;
+constexpr int kFirstPreview = 1013;  // previews 1013 to 1024, in list order
+constexpr int kCreditLink = 1025;
+constexpr unsigned kCell = centred | v_centred;
+
+constexpr ControlSpec kControls[] = {
+    {1, ControlKind::default_button, "決定", 36, 120, 36, 14},
+    {2, ControlKind::button, "キャンセル", 98, 126, 18, 14, hidden},
+    {0, ControlKind::label, "お好きなデザインを選択してください。", 0, 6, 114, 16, centred},
+    {0, ControlKind::label, "テンプレ1", 0, 48, 36, 12, kCell},
+    {0, ControlKind::label, "テンプレ3", 0, 84, 36, 12, kCell},
+    {1013, ControlKind::link, "Ver1", 42, 48, 18, 12, kCell},
+    {0, ControlKind::label, "テンプレ2", 0, 66, 36, 12, kCell},
+    {0, ControlKind::label, "テンプレ4", 0, 102, 36, 12, kCell},
+    {1014, ControlKind::link, "Doz2", 66, 48, 18, 12, kCell},
+    {kDesignList, ControlKind::drop_list, "", 12, 24, 84, 54, plain, "デザイン"},
+    {1015, ControlKind::link, "Ver3", 89, 48, 18, 12, kCell},
+    {1016, ControlKind::link, "青版", 42, 66, 18, 12, kCell},
+    {1017, ControlKind::link, "緑版", 66, 66, 18, 12, kCell},
+    {1018, ControlKind::link, "灰版", 89, 66, 18, 12, kCell},
+    {1019, ControlKind::link, "青版", 42, 84, 18, 12, kCell},
+    {1020, ControlKind::link, "緑版", 66, 84, 18, 12, kCell},
+    {1021, ControlKind::link, "灰版", 89, 84, 18, 12, kCell},
+    {1022, ControlKind::link, "緑版", 42, 102, 18, 12, kCell},
+    {1023, ControlKind::link, "青版", 66, 102, 18, 12, kCell},
+    {1024, ControlKind::link, "灰版", 89, 102, 18, 12, kCell},
+    {0, ControlKind::label, "テンプレートをお借りしたサイト様", 0, 144, 114, 8, centred},
+    {kCreditLink, ControlKind::link, "ルミナ", 42, 159, 30, 8, kCell},
+};
+
+constexpr TemplateSpec kTemplate{kSubWindowCaption, "MS UI Gothic", 11, false, 114, 172, kControls};
+
+QString from_utf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+desin::desin(WizardRecord& record, QWidget* parent)
+    : TemplateDialog(kTemplate, parent),
+      record_(record),
+      design_list_(control<QComboBox>(kDesignList)) {
+    prepare_links();
+    for (const writer::Design& design : writer::designs()) {
+        design_list_->addItem(from_utf8(design.name));
+    }
+    design_list_->setCurrentIndex(-1);
+}
+
+void desin::prepare_links() {
+    const QString folder = previews::find_folder(previews::candidate_folders());
+    int id = kFirstPreview;
+    for (const writer::Design& design : writer::designs()) {
+        auto* link = control<hreftext>(id++);
+        link->SetURL(previews::address(folder, design.preview_file));
+        link->SetToolTip(from_utf8(design.label));
+    }
+    auto* credit = control<hreftext>(kCreditLink);
+    credit->SetURL(QByteArray(kCreditSiteAddress));
+    credit->SetToolTip(QStringLiteral("ルミナ"));
+}
+
+void desin::accept() {
+    const int chosen = design_list_->currentIndex();
+    if (chosen < 0) {
+        record_.design.clear();
+        msgbox::inform(this, QStringLiteral("選択されていません"));
+        return;
+    }
+    record_.design.assign(writer::design_name_sjis(chosen), kDesignLimit);
+    TemplateDialog::accept();
+}
+
+void desin::reject() {
+    if (confirm_quit(this)) TemplateDialog::reject();
+}
+
+}  // namespace mirevo::screens

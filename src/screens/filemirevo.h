@@ -1,0 +1,37 @@
+#pragma once
+
+// The file name screen: asks for the page's name and writes the page.
+
+#include <filesystem>
+
+#include "app/wizard_record.h"
+#include "screens/dialog_template.h"
+
+class QLineEdit;
+
+namespace mirevo::screens {
+
+class filemirevo final : public TemplateDialog {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(filemirevo)
+
+public:
+    explicit filemirevo(WizardRecord& record, QWidget* parent = nullptr);
+
+    // The page written by "確定"; empty until then.
+    std::filesystem::path written_path() const { return written_path_; }
+
+    // "確定": writes the page. Ends the screen once the page is written, ends
+    // it with cancel when the file cannot be created, and stays open with the
+    // typed name when writing fails part way.
+    void accept() override;
+    // Escape and the close box: ends the screen only when the user confirms.
+    void reject() override;
+
+private:
+    WizardRecord& record_;
+    QLineEdit* name_edit_;
+    std::filesystem::path written_path_;
+};
+
+}  // namespace mirevo::screens

@@ -1,0 +1,239 @@
+// The file name screen: writing the page, a file that cannot be created, a
+// write that fails part way, the name box that does not scroll, and the quit
+// question.
+
+#include <sys/resource.h>
+
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <csignal>
+#include <memory>
+
+#include "screens/filemirevo.h"
+#include "wizard_harness.h"
+#include "writer/designs.h"
+#include "writer/page_writer.h"
+
+using namespace mirevo;
+using namespace mirevo::test;
+using screens::filemirevo;
+
+namespace {
+
+WizardRecord sample_record() {
+    WizardRecord record;
+    record.set_name = sjis_of(QStringLiteral("大学生に100の質問"));
+    record.provider_name.assign(sjis_of(QStringLiteral("提供サイト\n")));
+    record.provider_url.assign("https://provider.example/\n");
+    for (int i = 1; i <= kQuestionCount; ++i) {
+        record.questions[i].assign(
+            sjis_of(QStringLiteral("Q%1 質問\n").arg(i, 3, 10, QLatin1Char('0'))));
+        record.answers[i].assign(sjis_of(QStringLiteral("答え%1").arg(i)));
+    }
+    record.design.assign(writer::design_name_sjis(3));
+    return record;
+}
+
+struct Screen {
+    std::unique_ptr<filemirevo> dialog;
+    QLineEdit* name;
+    QPushButton* confirm;
+};
+
+Screen open_screen(WizardRecord& record) {
+    Screen screen{std::make_unique<filemirevo>(record), nullptr, nullptr};
+    screen.name = screen.dialog->findChild<QLineEdit*>(QStringLiteral("ctl1003"));
+    screen.confirm = screen.dialog->findChild<QPushButton*>(QStringLiteral("ctl1"));
+    screen.dialog->show();
+    return screen;
+}
+
+QByteArray expected_page(const WizardRecord& record) {
+    return QByteArray::fromStdString(writer::render_page(record));
+}
+
+// Makes every file this process writes stop growing at `bytes`, as a full disk
+// would; writes beyond fail with EFBIG instead of raising SIGXFSZ.
+class FileSizeLimit final {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved_;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_handler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*previous_handler_)(int) = nullptr;
+};
+
+}  // namespace
+
+class FilemirevoTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        folder_ = std::make_unique<TempFolder>();
+        boxes_ = std::make_unique<Boxes>();
+    }
+    void cleanup() {
+        boxes_.reset();
+        folder_.reset();
+    }
+
+    void opens_empty_with_focus_on_confirm() {
+        WizardRecord record = sample_record();
+        Screen screen = open_screen(record);
+        QCOMPARE(screen.name->text(), QString());
+        QCOMPARE(screen.dialog->focusWidget(), screen.confirm);
+        QVERIFY(screen.confirm->isDefault());
+        QVERIFY(screen.dialog->findChild<QPushButton*>(QStringLiteral("ctl2"))->isHidden());
+        QVERIFY2(clipped_labels(screen.dialog.get()).isEmpty(),
+                 qPrintable(clipped_labels(screen.dialog.get()).join(", ")));
+    }
+
+    void confirming_writes_the_page() {
+        WizardRecord record = sample_record();
+        Screen screen = open_screen(record);
+        QTest::keyClick(screen.confirm, Qt::Key_Tab);
+        QCOMPARE(screen.dialog->focusWidget(), screen.name);
+        commit_input(screen.name, QStringLiteral("自己紹介"));
+        QTest::keyClick(screen.name, Qt::Key_Return);
+
+        const QString page = folder_->file(QStringLiteral("自己紹介.html"));
+        QCOMPARE(read_bytes(page), expected_page(record));
+        QCOMPARE(screen.dialog->result(), int(QDialog::Accepted));
+        QVERIFY(!screen.dialog->isVisible());
+        QCOMPARE(QString::fromStdString(screen.dialog->written_path().string()), page);
+        QVERIFY(boxes_->shown().empty());
+    }
+
+    // Enter right after opening confirms an empty name: the page ".html".
+    void enter_at_once_writes_dot_html() {
+        WizardRecord record = sample_record();
+        Screen screen = open_screen(record);
+        QTest::keyClick(screen.dialog.get(), Qt::Key_Return);
+        QCOMPARE(read_bytes(folder_->file(QStringLiteral(".html"))), expected_page(record));
+        QCOMPARE(screen.dialog->result(), int(QDialog::Accepted));
+    }
+
+    void a_file_that_cannot_be_created_ends_the_screen() {
+        WizardRecord record = sample_record();
+        Screen screen = open_screen(record);
+        screen.name->setText(QStringLiteral("no_such_folder/page"));
+        QTest::mouseClick(screen.confirm, Qt::LeftButton);
+
+        QCOMPARE(boxes_->shown().size(), std::size_t{1});
+        const Message& box = boxes_->shown().front();
+        QCOMPARE(box.text, QStringLiteral("ファイルを生成できませんでした"));
+        QCOMPARE(box.title, kQuitTitle);
+        QVERIFY(box.icon == Icon::none && box.buttons == Buttons::ok);
+        QCOMPARE(box.owner, screen.dialog.get());
+        QCOMPARE(screen.dialog->result(), int(QDialog::Rejected));
+        QVERIFY(!screen.dialog->isVisible());
+        QVERIFY(screen.dialog->written_path().empty());
+        QCOMPARE(QDir(folder_->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList());
+    }
+
+    void a_failed_write_keeps_the_screen_and_the_earlier_page() {
+        WizardRecord record = sample_record();
+        QFile earlier(folder_->file(QStringLiteral("page.html")));
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier page");
+        earlier.close();
+
+        Screen screen = open_screen(record);
+        screen.name->setText(QStringLiteral("page"));
+        {
+            FileSizeLimit disk_full(64);
+            QTest::mouseClick(screen.confirm, Qt::LeftButton);
+        }
+        QCOMPARE(boxes_->shown().size(), std::size_t{1});
+        const Message& box = boxes_->shown().front();
+        QVERIFY2(box.text.startsWith(QStringLiteral("ファイルの書き込みに失敗しました。\n")),
+                 qPrintable(box.text));
+        QVERIFY(box.text.size() > 20);  // names the system's reason
+        QVERIFY(box.icon == Icon::warning);
+        QVERIFY(screen.dialog->isVisible());
+        QCOMPARE(screen.name->text(), QStringLiteral("page"));
+        QCOMPARE(read_bytes(earlier.fileName()), QByteArray("earlier page"));
+        QCOMPARE(QDir(folder_->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList{QStringLiteral("page.html")});
+
+        // Once the disk has room again, the same screen writes the page.
+        QTest::mouseClick(screen.confirm, Qt::LeftButton);
+        QCOMPARE(read_bytes(earlier.fileName()), expected_page(record));
+        QCOMPARE(screen.dialog->result(), int(QDialog::Accepted));
+    }
+
+    // The box does not scroll: typing and pasting stop at what it can show.
+    void the_name_is_held_to_the_box_width() {
+        WizardRecord record = sample_record();
+        Screen screen = open_screen(record);
+        const QString long_name(60, QLatin1Char('w'));
+        QTest::keyClicks(screen.name, long_name);
+        const QString typed = screen.name->text();
+        QVERIFY(!typed.isEmpty());
+        QVERIFY(typed.size() < long_name.size());
+        // It stops when the box is full, not before.
+        const QFontMetrics metrics = screen.name->fontMetrics();
+        QVERIFY(metrics.horizontalAdvance(typed) < screen.name->width());
+        QVERIFY(metrics.horizontalAdvance(typed + QLatin1Char('w')) > screen.name->width() - 12);
+
+        screen.name->clear();
+        QApplication::clipboard()->setText(long_name);
+        QTest::keyClick(screen.name, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(screen.name->text(), QString());
+        QApplication::clipboard()->setText(QStringLiteral("名前"));
+        QTest::keyClick(screen.name, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(screen.name->text(), QStringLiteral("名前"));
+    }
+
+    void cancel_asks_first_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("escape, yes") << true << true;
+        QTest::newRow("escape, no") << true << false;
+        QTest::newRow("close box, yes") << false << true;
+        QTest::newRow("close box, no") << false << false;
+    }
+    void cancel_asks_first() {
+        QFETCH(bool, escape);
+        QFETCH(bool, yes);
+        WizardRecord record = sample_record();
+        Screen screen = open_screen(record);
+        QTest::keyClicks(screen.name, QStringLiteral("draft"));
+        boxes_->answer_next(yes ? Answer::yes : Answer::no);
+        if (escape) {
+            QTest::keyClick(screen.name, Qt::Key_Escape);
+        } else {
+            screen.dialog->close();
+        }
+        QCOMPARE(boxes_->texts(), QStringList{kQuitQuestion});
+        QCOMPARE(boxes_->shown().front().title, kQuitTitle);
+        QCOMPARE(screen.dialog->isVisible(), !yes);
+        if (yes) QCOMPARE(screen.dialog->result(), int(QDialog::Rejected));
+        QCOMPARE(screen.name->text(), QStringLiteral("draft"));
+        QCOMPARE(QDir(folder_->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList());
+    }
+
+private:
+    std::unique_ptr<TempFolder> folder_;
+    std::unique_ptr<Boxes> boxes_;
+};
+
+QTEST_MAIN(FilemirevoTest)
+#include "filemirevo_test.moc"

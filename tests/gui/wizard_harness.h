@@ -1,0 +1,246 @@
+#pragma once
+
+// Shared pieces of the screen tests: a temporary current folder holding set
+// files, message boxes and links answered and recorded without any real box
+// or browser, and a driver that acts on the modal screens of a run as they
+// come up, with a watchdog so that a test fails instead of hanging.
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "screens/hreftext.h"
+#include "screens/message_box.h"
+#include "text/encoding.h"
+
+namespace mirevo::test {
+
+using screens::msgbox::Answer;
+using screens::msgbox::Buttons;
+using screens::msgbox::Icon;
+using screens::msgbox::Message;
+
+inline std::string sjis_of(const QString& text) {
+    return encoding::to_sjis(text.toStdString());
+}
+
+inline const QString kQuitQuestion = QStringLiteral("データがすべて消えますが、終了しますか？");
+inline const QString kQuitTitle = QStringLiteral("終了確認");
+
+// Makes a fresh temporary folder the current folder for the test's lifetime.
+class TempFolder final {
+public:
+    TempFolder() : previous_(QDir::currentPath()) { QDir::setCurrent(dir_.path()); }
+    ~TempFolder() { QDir::setCurrent(previous_); }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    QString path() const { return dir_.path(); }
+    QString file(const QString& name) const { return QDir(dir_.path()).filePath(name); }
+
+private:
+    QTemporaryDir dir_;
+    QString previous_;
+};
+
+inline QByteArray read_bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Writes q_mat/<title>.txt in the current folder: the lines in Shift-JIS with
+// CR LF line ends (a question's "\r\n" escape is written as its four characters).
+inline void write_set(const QString& title, const QStringList& lines) {
+    QDir().mkpath(QStringLiteral("q_mat"));
+    QFile file(QStringLiteral("q_mat/%1.txt").arg(title));
+    if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write the set file");
+    for (const QString& line : lines) {
+        file.write(QByteArray::fromStdString(sjis_of(line)));
+        file.write("\r\n");
+    }
+}
+
+// Provider, address and questions 1 to 100 ("Q001 質問" and so on).
+inline QStringList sample_set_lines() {
+    QStringList lines{QStringLiteral("提供サイト"), QStringLiteral("https://provider.example/")};
+    for (int i = 1; i <= 100; ++i) {
+        lines << QStringLiteral("Q%1 質問その%2").arg(i, 3, 10, QLatin1Char('0')).arg(i);
+    }
+    return lines;
+}
+
+// Answers every message box through the handler and keeps what was shown.
+// Queued answers go to the boxes in turn; without one, a Yes/No box gets No.
+class Boxes final {
+public:
+    Boxes() {
+        screens::msgbox::set_handler([this](const Message& message) { return reply(message); });
+    }
+    ~Boxes() { screens::msgbox::set_handler({}); }
+    Boxes(const Boxes&) = delete;
+    Boxes& operator=(const Boxes&) = delete;
+
+    void answer_next(Answer answer) { queued_.push_back(answer); }
+    // From now on every Yes/No box gets Yes (ends runs that must stop).
+    void always_yes() { always_yes_ = true; }
+
+    const std::vector<Message>& shown() const { return shown_; }
+    QStringList texts() const {
+        QStringList texts;
+        for (const Message& message : shown_) texts << message.text;
+        return texts;
+    }
+    void clear() { shown_.clear(); }
+
+private:
+    Answer reply(const Message& message) {
+        shown_.push_back(message);
+        if (message.buttons == Buttons::ok) return Answer::ok;
+        if (always_yes_) return Answer::yes;
+        if (queued_.empty()) return Answer::no;
+        const Answer answer = queued_.front();
+        queued_.pop_front();
+        return answer;
+    }
+
+    std::vector<Message> shown_;
+    std::deque<Answer> queued_;
+    bool always_yes_ = false;
+};
+
+// Keeps the addresses that links would open.
+class Links final {
+public:
+    Links() {
+        screens::hreftext::set_opener([this](const QByteArray& address) { opened_ << address; });
+    }
+    ~Links() { screens::hreftext::set_opener({}); }
+    Links(const Links&) = delete;
+    Links& operator=(const Links&) = delete;
+
+    const QList<QByteArray>& opened() const { return opened_; }
+
+private:
+    QList<QByteArray> opened_;
+};
+
+// Text as an input method commits it (QTest's key clicks know ASCII only).
+inline void commit_input(QWidget* edit, const QString& text) {
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(edit, &event);
+}
+
+// The name of a screen class without its namespace ("answer").
+inline QString screen_name(const QObject* object) {
+    const QString name = QString::fromLatin1(object->metaObject()->className());
+    return name.mid(name.lastIndexOf(QLatin1Char(':')) + 1);
+}
+
+// Acts on the modal screens of a run as they come up: each step names the
+// screen it expects and what to do with it. Anything unexpected, or the
+// watchdog, ends every open screen without asking, so the run returns and the
+// test can fail.
+class ModalScript final {
+public:
+    using Action = std::function<void(QDialog*)>;
+
+    explicit ModalScript(int watchdog_ms = 60000) {
+        poll_.setInterval(5);
+        QObject::connect(&poll_, &QTimer::timeout, [this] { poll(); });
+        watchdog_.setSingleShot(true);
+        watchdog_.setInterval(watchdog_ms);
+        QObject::connect(&watchdog_, &QTimer::timeout,
+                         [this] { abort(QStringLiteral("watchdog: the run did not end")); });
+    }
+
+    ModalScript& then(const QString& screen, Action action) {
+        steps_.push_back({screen, std::move(action)});
+        return *this;
+    }
+
+    // Starts watching; call it right before the code that runs the screens.
+    void start() {
+        poll_.start();
+        watchdog_.start();
+    }
+
+    bool done() const { return failure_.isEmpty() && next_ == steps_.size(); }
+    QString failure() const {
+        if (!failure_.isEmpty()) return failure_;
+        if (next_ < steps_.size()) return QStringLiteral("never shown: ") + steps_[next_].screen;
+        return {};
+    }
+    QStringList seen() const { return seen_; }
+
+private:
+    struct Step {
+        QString screen;
+        Action action;
+    };
+
+    void poll() {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || dialog == handled_.data()) return;
+        handled_ = dialog;
+        const QString name = screen_name(dialog);
+        seen_ << name;
+        if (next_ >= steps_.size() || steps_[next_].screen != name) {
+            abort(QStringLiteral("unexpected screen: ") + name);
+            return;
+        }
+        steps_[next_++].action(dialog);
+    }
+
+    void abort(const QString& why) {
+        if (failure_.isEmpty()) failure_ = why;
+        watchdog_.stop();
+        // Keep ending whatever modal screen is open until the run has returned.
+        QObject::disconnect(&poll_, nullptr, nullptr, nullptr);
+        QObject::connect(&poll_, &QTimer::timeout, [] {
+            if (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                open->done(QDialog::Rejected);
+            }
+        });
+    }
+
+    QTimer poll_;
+    QTimer watchdog_;
+    std::vector<Step> steps_;
+    std::size_t next_ = 0;
+    QPointer<QDialog> handled_;
+    QString failure_;
+    QStringList seen_;
+};
+
+// Static texts whose words do not fit their box under the installed fonts.
+inline QStringList clipped_labels(const QWidget* screen) {
+    QStringList clipped;
+    for (const QLabel* label : screen->findChildren<QLabel*>()) {
+        if (label->isHidden() || label->text().isEmpty()) continue;
+        const int needed =
+            label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+        const bool too_wide = !label->wordWrap() && label->sizeHint().width() > label->width();
+        if (needed > label->height() || too_wide) {
+            clipped << QStringLiteral("%1 (needs %2x%3, has %4x%5)")
+                           .arg(label->text())
+                           .arg(label->sizeHint().width())
+                           .arg(needed)
+                           .arg(label->width())
+                           .arg(label->height());
+        }
+    }
+    return clipped;
+}
+
+}  // namespace mirevo::test
