@@ -20,7 +20,9 @@ constexpr unsigned kCell = centred | v_centred;
 constexpr ControlSpec kControls[] = {
     {1, ControlKind::default_button, "決定", 36, 120, 36, 14},
     {2, ControlKind::button, "キャンセル", 98, 126, 18, 14, hidden},
-    {0, ControlKind::label, "お好きなデザインを選択してください。", 0, 6, 114, 16, centred},
+    // Two lines high: the sentence is wider than the screen in a Japanese font,
+    // and one line would cut it off.
+    {0, ControlKind::label, "お好きなデザインを選択してください。", 0, 6, 114, 17, centred},
     {0, ControlKind::label, "テンプレ1", 0, 48, 36, 12, kCell},
     {0, ControlKind::label, "テンプレ3", 0, 84, 36, 12, kCell},
     {1013, ControlKind::link, "Ver1", 42, 48, 18, 12, kCell},
