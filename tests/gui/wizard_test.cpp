@@ -1,0 +1,307 @@
+// Whole passes through the real screens, started by "作成" on the main screen
+// and driven with the keyboard and the mouse: the page the wizard writes is
+// byte for byte the page mirevo-page writes for the same set, answers and
+// design; every cancel comes back to the main screen.
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <algorithm>
+#include <memory>
+
+#include "app/start.h"
+#include "screens/dialog_template.h"
+#include "wizard_harness.h"
+#include "writer/designs.h"
+
+using namespace mirevo;
+using namespace mirevo::test;
+using screens::control_name;
+
+namespace {
+
+const QString kTitle = QStringLiteral("大学生に100の質問");
+constexpr int kGenre = 3;  // 職業
+
+template <class Widget>
+Widget* control(QDialog* screen, int id) {
+    auto* widget = screen->findChild<Widget*>(control_name(id));
+    if (!widget) qFatal("control %d is missing", id);
+    return widget;
+}
+
+void click(QDialog* screen, int id) {
+    QTest::mouseClick(control<QPushButton>(screen, id), Qt::LeftButton);
+}
+
+// The set selection: genre from the drop list, title clicked in the list.
+void choose_set(QDialog* screen) {
+    control<QComboBox>(screen, 1000)->setCurrentIndex(kGenre);
+    auto* list = control<QListWidget>(screen, 1001);
+    QListWidgetItem* item = list->findItems(kTitle, Qt::MatchExactly).value(0);
+    if (!item) qFatal("the title is not listed");
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    click(screen, 1);
+}
+
+void read_the_notice(QDialog* screen) {
+    click(screen, 1);
+}
+
+// Types each answer (ASCII by keys, the rest as an input method commits it;
+// a line break by the Enter key) and presses "次へ" on every question.
+ModalScript::Action answer_all(QStringList answers) {
+    return [answers](QDialog* screen) {
+        auto* edit = control<QPlainTextEdit>(screen, 1004);
+        for (int i = 0; i < 100; ++i) {
+            const QStringList lines = answers.value(i).split(QLatin1Char('\n'));
+            for (int line = 0; line < lines.size(); ++line) {
+                if (line > 0) QTest::keyClick(edit, Qt::Key_Return);
+                bool ascii = true;
+                for (QChar c : lines[line]) ascii = ascii && c.unicode() < 0x80;
+                if (ascii) {
+                    QTest::keyClicks(edit, lines[line]);
+                } else {
+                    commit_input(edit, lines[line]);
+                }
+            }
+            click(screen, 1);
+        }
+    };
+}
+
+// Keyboard alone: Tab from "決定" to the list, arrows down to the design, Enter.
+ModalScript::Action choose_design(int index) {
+    return [index](QDialog* screen) {
+        auto* decide = control<QPushButton>(screen, 1);
+        QTest::keyClick(decide, Qt::Key_Tab);
+        auto* list = control<QComboBox>(screen, 1000);
+        for (int i = 0; i <= index; ++i) QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+    };
+}
+
+ModalScript::Action name_the_page(QString name) {
+    return [name](QDialog* screen) {
+        auto* edit = control<QLineEdit>(screen, 1003);
+        QTest::keyClicks(edit, name);
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+}
+
+void cancel_with_yes(Boxes& boxes, QDialog* screen) {
+    boxes.answer_next(Answer::yes);
+    QTest::keyClick(screen, Qt::Key_Escape);
+}
+
+QStringList sample_answers() {
+    QStringList answers;
+    for (int i = 1; i <= 100; ++i) {
+        answers << (i % 3 == 0 ? QStringLiteral("答え%1です").arg(i)
+                               : QStringLiteral("answer %1 <b>bold</b> & more").arg(i));
+    }
+    return answers;
+}
+
+// What mirevo-page writes as cli.html for the same set, answers and design.
+QByteArray cli_page(const QStringList& answers, const QString& design) {
+    QFile file(QStringLiteral("answers.txt"));
+    if (!file.open(QIODevice::WriteOnly)) return {};
+    file.write((answers.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    file.close();
+    QProcess cli;
+    cli.start(
+        QStringLiteral(MIREVO_PAGE_BIN),
+        {QStringLiteral("--set"), kTitle, QStringLiteral("--design"), design,
+         QStringLiteral("--answers"), QStringLiteral("answers.txt"), QStringLiteral("--output"),
+         QStringLiteral("cli"), QStringLiteral("--q-mat"), QStringLiteral("q_mat")});
+    if (!cli.waitForFinished(30000) || cli.exitCode() != 0) {
+        qWarning("mirevo-page failed: %s", cli.readAllStandardError().constData());
+        return {};
+    }
+    return read_bytes(QStringLiteral("cli.html"));
+}
+
+QStringList pages_in(const TempFolder& folder) {
+    return QDir(folder.path()).entryList({QStringLiteral("*.html")}, QDir::Files | QDir::Hidden);
+}
+
+}  // namespace
+
+class WizardTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        folder_ = std::make_unique<TempFolder>();
+        write_set(kTitle, sample_set_lines());
+        record_ = std::make_unique<WizardRecord>();
+        main_screen_ = std::make_unique<start>(*record_);
+        main_screen_->show();
+    }
+    void cleanup() {
+        main_screen_.reset();
+        record_.reset();
+        folder_.reset();
+    }
+
+    void a_complete_pass_writes_the_page_the_cli_writes_data() {
+        QTest::addColumn<int>("design");
+        QTest::newRow("テンプレ1(Ver1)") << 0;
+        QTest::newRow("テンプレ3(緑版)") << 7;
+        QTest::newRow("テンプレ4(緑版)") << 9;
+    }
+    void a_complete_pass_writes_the_page_the_cli_writes() {
+        QFETCH(int, design);
+        Boxes boxes;
+        QString shown_path;
+        ModalScript script;
+        script.then("select", choose_set)
+            .then("war", read_the_notice)
+            .then("answer", answer_all(sample_answers()))
+            .then("desin", choose_design(design))
+            .then("filemirevo", name_the_page(QStringLiteral("page")))
+            .then("last", [&](QDialog* screen) {
+                shown_path = control<QPlainTextEdit>(screen, 1003)->toPlainText();
+                click(screen, 1);
+            });
+        script.start();
+        click(main_screen_.get(), 1);  // "作成"
+
+        QVERIFY2(script.done(), qPrintable(script.failure()));
+        QVERIFY2(boxes.shown().empty(), qPrintable(boxes.texts().join(QLatin1Char('|'))));
+        QCOMPARE(shown_path, folder_->file(QStringLiteral("page.html")));
+        const QByteArray page = read_bytes(QStringLiteral("page.html"));
+        QVERIFY(page.size() > 1000);
+        QCOMPARE(std::string(record_->design.view()), writer::design_name_sjis(design));
+        const std::string_view design_name = writer::designs()[design].name;
+        QCOMPARE(page, cli_page(sample_answers(),
+                                QString::fromUtf8(design_name.data(), design_name.size())));
+        QVERIFY(main_screen_->isVisible() && main_screen_->isEnabled());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    }
+
+    // A multi-line answer reaches the page as one line with <br>, an emoji as
+    // its reference; the CLI takes one line per answer, so the multi-line one
+    // is compared with its expected bytes.
+    void multi_line_and_emoji_answers_reach_the_page() {
+        Boxes boxes;
+        QStringList typed(100);
+        typed[0] = QStringLiteral("一行目\n二行目\nthird");
+        typed[1] = QStringLiteral("絵文字😀です");
+        ModalScript script;
+        script.then("select", choose_set)
+            .then("war", read_the_notice)
+            .then("answer", answer_all(typed))
+            .then("desin", choose_design(4))
+            .then("filemirevo", name_the_page(QStringLiteral("lines")))
+            .then("last", [](QDialog* screen) { QTest::keyClick(screen, Qt::Key_Escape); });
+        script.start();
+        click(main_screen_.get(), 1);
+        QVERIFY2(script.done(), qPrintable(script.failure()));
+
+        QCOMPARE(std::string(record_->answers[1].view()),
+                 sjis_of(QStringLiteral("一行目\r\n二行目\r\nthird")));
+        QStringList for_cli = typed;
+        for_cli[0] = QStringLiteral("@@first@@");
+        QByteArray expected = cli_page(for_cli, QStringLiteral("テンプレ2(緑版)"));
+        QVERIFY(expected.contains("@@first@@"));
+        expected.replace("@@first@@", QByteArray::fromStdString(
+                                          sjis_of(QStringLiteral("一行目<br>二行目<br>third"))));
+        const QByteArray page = read_bytes(QStringLiteral("lines.html"));
+        QCOMPARE(page, expected);
+        QVERIFY(page.contains(QByteArray::fromStdString(sjis_of(QStringLiteral("絵文字"))) +
+                              "&#128512;" +
+                              QByteArray::fromStdString(sjis_of(QStringLiteral("です")))));
+    }
+
+    void cancel_returns_to_the_main_screen_data() {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("questions") << QStringLiteral("answer");
+        QTest::newRow("design") << QStringLiteral("desin");
+        QTest::newRow("file name") << QStringLiteral("filemirevo");
+    }
+    void cancel_returns_to_the_main_screen() {
+        QFETCH(QString, where);
+        Boxes boxes;
+        ModalScript script;
+        script.then("select", choose_set).then("war", read_the_notice);
+        if (where == QLatin1String("answer")) {
+            script.then("answer", [&](QDialog* screen) {
+                QTest::keyClicks(control<QPlainTextEdit>(screen, 1004), QStringLiteral("first"));
+                click(screen, 1);
+                QTest::keyClicks(control<QPlainTextEdit>(screen, 1004), QStringLiteral("draft"));
+                cancel_with_yes(boxes, screen);
+            });
+        } else {
+            script.then("answer", answer_all(sample_answers()));
+            script.then("desin",
+                        where == QLatin1String("desin")
+                            ? ModalScript::Action([&](QDialog* s) { cancel_with_yes(boxes, s); })
+                            : choose_design(2));
+            if (where == QLatin1String("filemirevo")) {
+                script.then("filemirevo", [&](QDialog* screen) {
+                    QTest::keyClicks(control<QLineEdit>(screen, 1003), QStringLiteral("page"));
+                    boxes.answer_next(Answer::yes);
+                    screen->close();  // the close box
+                });
+            }
+        }
+        script.start();
+        click(main_screen_.get(), 1);
+
+        QVERIFY2(script.done(), qPrintable(script.failure()));
+        QCOMPARE(boxes.texts(), QStringList{kQuitQuestion});
+        QCOMPARE(pages_in(*folder_), QStringList());
+        QVERIFY(main_screen_->isVisible() && main_screen_->isEnabled());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QVERIFY(!record_->answers[1].empty());  // kept until the next set selection
+
+        // "作成" again: a fresh pass whose answers are all empty again.
+        bool all_empty = false;
+        ModalScript again;
+        again.then("select", [&](QDialog* screen) {
+            all_empty = std::all_of(record_->answers.begin(), record_->answers.end(),
+                                    [](const auto& slot) { return slot.empty(); });
+            screen->reject();
+        });
+        again.start();
+        click(main_screen_.get(), 1);
+        QVERIFY2(again.done(), qPrintable(again.failure()));
+        QVERIFY(all_empty);
+    }
+
+    // The set file vanishes between the notice and the questions: the
+    // questions screen reports it unseen and a fresh selection follows.
+    void a_set_file_gone_before_the_questions_leads_to_a_fresh_selection() {
+        Boxes boxes;
+        ModalScript script;
+        script.then("select", choose_set)
+            .then("war",
+                  [](QDialog* screen) {
+                      QFile::remove(QStringLiteral("q_mat/%1.txt").arg(kTitle));
+                      read_the_notice(screen);
+                  })
+            .then("select", [](QDialog* screen) { QTest::keyClick(screen, Qt::Key_Escape); });
+        script.start();
+        click(main_screen_.get(), 1);
+        QVERIFY2(script.done(), qPrintable(script.failure()));
+        QCOMPARE(boxes.texts(),
+                 QStringList{QStringLiteral("読み込みファイルをオープンできません")});
+        QVERIFY(boxes.shown().front().icon == Icon::warning);
+        QVERIFY(main_screen_->isVisible());
+    }
+
+private:
+    std::unique_ptr<TempFolder> folder_;
+    std::unique_ptr<WizardRecord> record_;
+    std::unique_ptr<start> main_screen_;
+};
+
+QTEST_MAIN(WizardTest)
+#include "wizard_test.moc"
