@@ -172,6 +172,9 @@ std::vector<std::string_view> split_lines(std::string_view text) {
 }
 
 void fill_answers(WizardRecord& record, std::string_view text) {
+    // Editors on some systems open a UTF-8 file with a byte-order mark; it is
+    // no part of the first answer.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     const std::vector<std::string_view> lines = split_lines(text);
     const std::size_t used = std::min<std::size_t>(lines.size(), kQuestionCount);
     for (std::size_t i = 0; i < used; ++i) {

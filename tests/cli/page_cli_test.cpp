@@ -140,6 +140,7 @@ TEST_F(PageCli, AnswersFromStandardInputAreConvertedAndHeldTo999Bytes) {
     for (int i = 0; i < 500; ++i) long_answer += "あ";  // 1000 bytes in Shift-JIS
     input.replace(0, input.find('\n'), long_answer);
     input.replace(input.find("答2\n"), 4, "絵文字😀");
+    input.insert(0, "\xEF\xBB\xBF");  // a byte-order mark is not part of answer 1
     const Outcome result = run(write_args("テンプレ1(Ver1)", "-"), input);
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.err.find("answer 1 "), std::string::npos) << result.err;
