@@ -83,17 +83,26 @@ void write_credit_block(textio::TextOut& fout, const WizardRecord& record,
     credit_rows().write(fout, slots);
 }
 
-PreparedTexts prepare_texts(const WizardRecord& record) {
+namespace {
+
+struct Needed {
+    bool hp_q = true;    // the table family
+    bool hp_q_a = true;  // the other families
+};
+
+// Each family reads only one of the two question arrays, so a page prepares
+// only that one; the passes keep their order.
+PreparedTexts prepare(const WizardRecord& record, Needed needed) {
     PreparedTexts texts;
     // The table designs number the questions themselves, so they drop the
     // four-byte lead; the cut counts bytes, as the page format always has.
-    for (int i = 1; i <= kQuestionCount; ++i) {
+    for (int i = 1; needed.hp_q && i <= kQuestionCount; ++i) {
         const std::string_view question = record.questions[i].view();
         const long rest = static_cast<long>(question.size()) - static_cast<long>(kLeadBytes);
         texts.hp_q[i] =
             sjis::replace_all(sjis::right(question, rest), sjis::kLineBreakEscape, kBreakTag);
     }
-    for (int i = 1; i <= kQuestionCount; ++i) {
+    for (int i = 1; needed.hp_q_a && i <= kQuestionCount; ++i) {
         texts.hp_q_a[i] =
             sjis::replace_all(record.questions[i].view(), sjis::kLineBreakEscape, kBreakTag);
     }
@@ -103,8 +112,16 @@ PreparedTexts prepare_texts(const WizardRecord& record) {
     return texts;
 }
 
+}  // namespace
+
+PreparedTexts prepare_texts(const WizardRecord& record) {
+    return prepare(record, {});
+}
+
 std::string render_page(const WizardRecord& record) {
-    const PreparedTexts texts = prepare_texts(record);
+    const Design* design = find_design(record.design.view());
+    const bool table = design != nullptr && design->family == Family::table;
+    const PreparedTexts texts = prepare(record, {.hp_q = table, .hp_q_a = !table});
     textio::TextOut fout;
     fout.reserve(kFixedPageBytes + inserted_bytes(record, texts));
 
@@ -112,7 +129,6 @@ std::string render_page(const WizardRecord& record) {
     head_rows().write(fout, head);
 
     std::string font_color;
-    const Design* design = find_design(record.design.view());
     if (design == nullptr) return fout.take();
     switch (design->family) {
         case Family::table:
