@@ -1,6 +1,7 @@
 #include "screens/desin.h"
 
 #include <QComboBox>
+#include <QLabel>
 
 #include "screens/hreftext.h"
 #include "screens/message_box.h"
@@ -15,14 +16,13 @@ namespace {
 constexpr int kDesignList = 1000;
 constexpr int kFirstPreview = 1013;  // previews 1013 to 1024, in list order
 constexpr int kCreditLink = 1025;
+constexpr int kHeading = 1026;  // numbered only so that its font can be set
 constexpr unsigned kCell = centred | v_centred;
 
 constexpr ControlSpec kControls[] = {
     {1, ControlKind::default_button, "決定", 36, 120, 36, 14},
     {2, ControlKind::button, "キャンセル", 98, 126, 18, 14, hidden},
-    // Two lines high: the sentence is wider than the screen in a Japanese font,
-    // and one line would cut it off.
-    {0, ControlKind::label, "お好きなデザインを選択してください。", 0, 6, 114, 17, centred},
+    {kHeading, ControlKind::label, "お好きなデザインを選択してください。", 0, 6, 114, 8, centred},
     {0, ControlKind::label, "テンプレ1", 0, 48, 36, 12, kCell},
     {0, ControlKind::label, "テンプレ3", 0, 84, 36, 12, kCell},
     {1013, ControlKind::link, "Ver1", 42, 48, 18, 12, kCell},
@@ -56,6 +56,12 @@ desin::desin(WizardRecord& record, QWidget* parent)
     : TemplateDialog(kTemplate, parent),
       record_(record),
       design_list_(control<QComboBox>(kDesignList)) {
+    // The heading is wider than the screen in a Japanese font at the
+    // screen's size; a point smaller it fits on its one line.
+    auto* heading = control<QLabel>(kHeading);
+    QFont smaller = heading->font();
+    smaller.setPointSize(smaller.pointSize() - 1);
+    heading->setFont(smaller);
     prepare_links();
     for (const writer::Design& design : writer::designs()) {
         design_list_->addItem(from_utf8(design.name));

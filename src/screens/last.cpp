@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QTextOption>
 
 namespace mirevo::screens {
 
@@ -27,6 +29,9 @@ constexpr TemplateSpec kTemplate{kSubWindowCaption, "MS UI Gothic", 12, false, 2
 last::last(const std::filesystem::path& page, QWidget* parent) : TemplateDialog(kTemplate, parent) {
     auto* view = control<QPlainTextEdit>(kPageView);
     const QString path = QFile::decodeName(QByteArray(page.c_str()));
+    QTextOption centred = view->document()->defaultTextOption();
+    centred.setAlignment(Qt::AlignHCenter);
+    view->document()->setDefaultTextOption(centred);
     view->setPlainText(path);
     // Selectable from the keyboard too, so the path can be copied without a mouse.
     view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
