@@ -4,6 +4,11 @@
 
 #include "app/pass.h"
 
+// The icons are compiled into a static library, so they are registered by hand.
+static void register_icon_resources() {
+    Q_INIT_RESOURCE(icons);
+}
+
 namespace mirevo {
 
 namespace {
@@ -22,6 +27,15 @@ constexpr ControlSpec kControls[] = {
      screens::centred},
 };
 
+QIcon program_icon() {
+    register_icon_resources();
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128}) {
+        icon.addFile(QStringLiteral(":/icons/mirevo-%1.png").arg(size), QSize(size, size));
+    }
+    return icon;
+}
+
 constexpr screens::TemplateSpec kTemplate{
     start::kCaption, "MS UI Gothic", 9, false, 186, 173, kControls,
 };
@@ -32,7 +46,7 @@ start::start(WizardRecord& record, QWidget* parent)
     : TemplateDialog(kTemplate, parent), record_(record) {
     // A title bar without close, minimise or maximise buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setWindowIcon(QIcon(QStringLiteral(":/icons/mirevo.png")));
+    setWindowIcon(program_icon());
 }
 
 void start::accept() {

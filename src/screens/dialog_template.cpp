@@ -8,6 +8,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QtMath>
+#include <algorithm>
 
 #include "screens/hreftext.h"
 
@@ -33,8 +35,9 @@ struct DialogUnits {
         y = metrics.height() / 8.0;
     }
 
+    // Sizes round up, so a box one line high holds a whole line.
     QRect rect(int left, int top, int width, int height) const {
-        return QRect(qRound(left * x), qRound(top * y), qRound(width * x), qRound(height * y));
+        return QRect(qRound(left * x), qRound(top * y), qCeil(width * x), qCeil(height * y));
     }
 };
 
@@ -87,6 +90,38 @@ QPlainTextEdit* make_answer_edit(const QString& text, QWidget* parent) {
     return edit;
 }
 
+// How far `label` may grow downwards: to the first control below it that it
+// would run into, to the bottom of a box around it, or to the dialog's edge.
+int room_below(const QWidget* label, const QList<QWidget*>& controls) {
+    int limit = label->parentWidget()->height();
+    const QRect area = label->geometry();
+    for (const QWidget* other : controls) {
+        if (other == label || other->isHidden()) continue;
+        const QRect box = other->geometry();
+        const bool side_by_side = box.right() < area.left() || box.left() > area.right();
+        if (side_by_side) continue;
+        if (box.top() >= area.top()) {
+            limit = std::min(limit, box.top());
+        } else if (box.contains(area.topLeft())) {
+            limit = std::min(limit, box.bottom());
+        }
+    }
+    return limit - area.top();
+}
+
+// A static text that wraps to more lines under the installed fonts than its
+// box holds takes the free room below it, so that no word is hidden.
+void fit_wrapped_labels(QWidget* dialog) {
+    const QList<QWidget*> controls = dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* widget : controls) {
+        auto* label = qobject_cast<QLabel*>(widget);
+        if (!label || label->isHidden() || !label->wordWrap()) continue;
+        const int needed = label->heightForWidth(label->width());
+        if (needed <= label->height()) continue;
+        label->resize(label->width(), std::min(needed, room_below(label, controls)));
+    }
+}
+
 }  // namespace
 
 QString control_name(int id) {
@@ -130,6 +165,7 @@ TemplateDialog::TemplateDialog(const TemplateSpec& spec, QWidget* parent) : QDia
         }
     }
     for (QWidget* box : group_boxes) box->lower();
+    fit_wrapped_labels(this);
     // The first control in tab order holds the focus when the screen opens.
     if (first_focus) first_focus->setFocus();
 }

@@ -1,0 +1,234 @@
+// The link label: its looks, hover colours, what a click hands over, and the
+// safe opener's choice of what may be opened.
+
+#include <QAccessible>
+#include <QDir>
+#include <QFile>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "screens/hreftext.h"
+#include "screens/opener.h"
+#include "wizard_harness.h"
+
+using mirevo::screens::hreftext;
+namespace opener = mirevo::screens::opener;
+
+namespace {
+
+QColor text_colour(const hreftext& label) {
+    return label.palette().color(QPalette::WindowText);
+}
+
+void send_enter(hreftext& label) {
+    QEnterEvent event(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QApplication::sendEvent(&label, &event);
+}
+
+void send_leave(hreftext& label) {
+    QEvent event(QEvent::Leave);
+    QApplication::sendEvent(&label, &event);
+}
+
+// Records what the safe opener hands to the desktop.
+class Launched final {
+public:
+    Launched() {
+        opener::set_launcher([this](const QUrl& url) { urls_ << url; });
+    }
+    ~Launched() { opener::set_launcher({}); }
+    Launched(const Launched&) = delete;
+    Launched& operator=(const Launched&) = delete;
+    const QList<QUrl>& urls() const { return urls_; }
+
+private:
+    QList<QUrl> urls_;
+};
+
+QByteArray sjis(const QString& text) {
+    return QByteArray::fromStdString(mirevo::test::sjis_of(text));
+}
+
+}  // namespace
+
+class HreftextTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void looks_like_a_link_at_rest() {
+        QWidget dialog;
+        QFont dialog_font(QStringLiteral("Noto Sans CJK JP"), 9);
+        dialog_font.setBold(true);
+        dialog.setFont(dialog_font);
+        hreftext label(QStringLiteral("質問提供者様サイトへ"), &dialog);
+
+        QCOMPARE(text_colour(label), QColor(0, 0, 224));
+        QVERIFY(label.font().underline());
+        QVERIFY(label.font().bold());  // the dialog's font, underlined
+        QCOMPARE(label.font().pointSize(), 9);
+        QCOMPARE(label.cursor().shape(), Qt::PointingHandCursor);
+        QVERIFY(label.toolTip().isEmpty());
+        QCOMPARE(label.text(), QStringLiteral("質問提供者様サイトへ"));
+        QCOMPARE(label.focusPolicy(), Qt::NoFocus);
+
+        label.SetToolTip(QStringLiteral("質問提供サイト様"));
+        QCOMPARE(label.toolTip(), QStringLiteral("質問提供サイト様"));
+    }
+
+    void turns_red_while_hovered_and_back_at_once() {
+        hreftext label(QStringLiteral("Ver1"));
+        label.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&label));
+
+        send_enter(label);
+        QVERIFY(label.hovered());
+        QCOMPARE(text_colour(label), QColor(224, 0, 0));
+
+        send_leave(label);
+        QVERIFY(!label.hovered());
+        QCOMPARE(text_colour(label), QColor(0, 0, 224));
+    }
+
+    void hover_colour_is_painted() {
+        hreftext label(QStringLiteral("■■■■"));
+        label.resize(label.sizeHint());
+        auto has_colour = [&label](QColor colour) {
+            const QImage image = label.grab().toImage();
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    if (image.pixelColor(x, y) == colour) return true;
+                }
+            }
+            return false;
+        };
+        QVERIFY(has_colour(QColor(0, 0, 224)));
+        send_enter(label);
+        QVERIFY(has_colour(QColor(224, 0, 0)));
+        QVERIFY(!has_colour(QColor(0, 0, 224)));
+    }
+
+    void left_click_hands_over_the_address_as_held() {
+        mirevo::test::Links links;
+        hreftext label(QStringLiteral("質問提供者様サイトへ"));
+        label.resize(200, 20);
+        label.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&label));
+        label.SetURL(QByteArray("http://provider.example/ \n"));
+
+        QTest::mouseClick(&label, Qt::RightButton);
+        QVERIFY(links.opened().isEmpty());
+        // Pressed on the label but let go outside it: taken back.
+        QTest::mousePress(&label, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseRelease(&label, Qt::LeftButton, {}, QPoint(500, 5));
+        QVERIFY(links.opened().isEmpty());
+
+        QTest::mouseClick(&label, Qt::LeftButton);
+        QTest::mouseClick(&label, Qt::LeftButton);
+        QCOMPARE(links.opened(),
+                 QList<QByteArray>({"http://provider.example/ \n", "http://provider.example/ \n"}));
+        QCOMPARE(label.url(), QByteArray("http://provider.example/ \n"));
+    }
+
+    void empty_address_becomes_the_own_text_which_is_not_opened() {
+        Launched launched;
+        hreftext label(QStringLiteral("質問提供者様サイトへ"));
+        label.open();
+        QCOMPARE(label.url(), sjis(QStringLiteral("質問提供者様サイトへ")));
+        QVERIFY(launched.urls().isEmpty());
+
+        mirevo::test::Links links;
+        label.open();
+        QCOMPARE(links.opened(), QList<QByteArray>({sjis(QStringLiteral("質問提供者様サイトへ"))}));
+    }
+
+    void provider_addresses_open_only_on_the_web_data() {
+        QTest::addColumn<QByteArray>("address");
+        QTest::addColumn<QString>("opened");  // empty: nothing opens
+        QTest::newRow("https, line end")
+            << QByteArray("https://provider.example/q100/\n") << "https://provider.example/q100/";
+        QTest::newRow("http, blanks and CR LF")
+            << QByteArray("http://provider.example/  \r\n") << "http://provider.example/";
+        QTest::newRow("upper-case scheme")
+            << QByteArray("HTTPS://Provider.Example/\n") << "https://provider.example/";
+        QTest::newRow("Shift-JIS path") << sjis(QStringLiteral("http://provider.example/ソ表/\n"))
+                                        << "http://provider.example/ソ表/";
+        QTest::newRow("javascript") << QByteArray("javascript:alert(1)\n") << "";
+        QTest::newRow("file") << QByteArray("file:///etc/passwd\n") << "";
+        QTest::newRow("bare path") << QByteArray("/usr/bin/xterm\n") << "";
+        QTest::newRow("mailto") << QByteArray("mailto:someone@provider.example\n") << "";
+        QTest::newRow("no host") << QByteArray("https:///etc/passwd") << "";
+        QTest::newRow("control inside") << QByteArray("https://provider.example/\x01x") << "";
+        QTest::newRow("line end only") << QByteArray("\n") << "";
+        QTest::newRow("a word") << sjis(QStringLiteral("質問提供者様サイトへ")) << "";
+    }
+
+    void provider_addresses_open_only_on_the_web() {
+        QFETCH(QByteArray, address);
+        QFETCH(QString, opened);
+        Launched launched;
+        hreftext label(QStringLiteral("質問提供者様サイトへ"));
+        label.SetURL(address);
+        label.open();
+        if (opened.isEmpty()) {
+            QVERIFY2(launched.urls().isEmpty(), qPrintable(launched.urls().value(0).toString()));
+        } else {
+            QCOMPARE(launched.urls().size(), 1);
+            QCOMPARE(launched.urls().front().toString(), opened);
+        }
+        QCOMPARE(label.url(), address);  // the label keeps the bytes as held
+    }
+
+    void preview_files_open_only_inside_their_folder() {
+        QTemporaryDir root;
+        QVERIFY(QDir(root.path()).mkpath(QStringLiteral("tem_mat")));
+        const QString folder = root.filePath(QStringLiteral("tem_mat"));
+        for (const QString& name :
+             {QStringLiteral("tem_mat/1-1.htm"), QStringLiteral("secret.htm")}) {
+            QFile file(root.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        const QString inside = QDir(folder).filePath(QStringLiteral("1-1.htm"));
+        Launched launched;
+        auto open_in_preview_label = [&folder](const QByteArray& address) {
+            hreftext label(QStringLiteral("Ver1"));
+            label.allow_files_in(folder);
+            label.SetURL(address);
+            label.open();
+        };
+
+        open_in_preview_label(QUrl::fromLocalFile(inside).toEncoded());
+        open_in_preview_label(
+            QUrl::fromLocalFile(folder + QStringLiteral("/../secret.htm")).toEncoded());
+        open_in_preview_label(
+            QUrl::fromLocalFile(root.filePath(QStringLiteral("secret.htm"))).toEncoded());
+        open_in_preview_label(QUrl::fromLocalFile(folder + QStringLiteral("/9-9.htm")).toEncoded());
+        open_in_preview_label(QUrl::fromLocalFile(folder).toEncoded());
+        open_in_preview_label("https://template-site.example/");
+        QCOMPARE(launched.urls(), QList<QUrl>({QUrl::fromLocalFile(inside),
+                                               QUrl("https://template-site.example/")}));
+
+        // A label without a files folder opens no file at all.
+        hreftext web_only(QStringLiteral("質問提供者様サイトへ"));
+        web_only.SetURL(QUrl::fromLocalFile(inside));
+        web_only.open();
+        QCOMPARE(launched.urls().size(), 2);
+    }
+
+    void is_a_link_to_assistive_technology() {
+        mirevo::test::Links links;
+        hreftext label(QStringLiteral("Ver2"));
+        label.SetToolTip(QStringLiteral("Ver2"));
+        label.SetURL(QByteArray("https://template-site.example/"));
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&label);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->role(), QAccessible::Link);
+        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Ver2"));
+        QVERIFY(accessible->actionInterface());
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(links.opened(), QList<QByteArray>({"https://template-site.example/"}));
+    }
+};
+
+QTEST_MAIN(HreftextTest)
+#include "hreftext_test.moc"

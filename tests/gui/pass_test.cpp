@@ -1,0 +1,148 @@
+// Passes that end early: every end comes back to the main screen, and a set
+// file that cannot be opened leads to a fresh set selection.
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QtTest>
+
+#include "app/pass.h"
+#include "app/start.h"
+#include "screens/select.h"
+#include "wizard_harness.h"
+
+using mirevo::WizardRecord;
+using mirevo::screens::control_name;
+using mirevo::test::Boxes;
+using mirevo::test::ModalScript;
+
+namespace {
+
+const QString kPresentTitle = QStringLiteral("大学生に100の質問");    // genre 3
+const QString kMissingTitle = QStringLiteral("携帯使いに100の質問");  // genre 4
+
+// Picks `title` of `genre` on a set selection screen and confirms.
+ModalScript::Action choose(int genre, QString title) {
+    return [genre, title](QDialog* screen) {
+        screen->findChild<QComboBox*>(control_name(1000))->setCurrentIndex(genre);
+        auto* list = screen->findChild<QListWidget*>(control_name(1001));
+        list->findItems(title, Qt::MatchExactly).value(0)->setSelected(true);
+        screen->accept();
+    };
+}
+
+void cancel(QDialog* screen) {
+    screen->reject();
+}
+
+}  // namespace
+
+class PassTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void missing_set_file_leads_to_a_fresh_selection() {
+        mirevo::test::TempFolder folder;
+        auto record = std::make_unique<WizardRecord>();
+        mirevo::start main_screen(*record);
+        main_screen.show();
+        ModalScript script;
+        int emptied_again = -1;
+        int warnings = 0;
+        script.then("select", choose(4, kMissingTitle))
+            .then("select",
+                  [&](QDialog* screen) {
+                      // The warning came between the two selections; the answers
+                      // written after the first opening are gone again.
+                      emptied_again = record->answers[7].empty();
+                      choose(4, kMissingTitle)(screen);
+                  })
+            .then("select", cancel);
+        mirevo::screens::msgbox::set_handler([&](const mirevo::test::Message&) {
+            ++warnings;
+            record->answers[7].assign("typed in between");
+            return mirevo::test::Answer::ok;
+        });
+        script.start();
+        mirevo::run_pass(*record, &main_screen);
+        mirevo::screens::msgbox::set_handler({});
+        QVERIFY2(script.done(), qPrintable(script.failure()));
+        QCOMPARE(warnings, 2);
+        QCOMPARE(emptied_again, 1);
+        QCOMPARE(record->set_name, mirevo::test::sjis_of(kMissingTitle));
+        QVERIFY(record->answers[7].empty());
+        QVERIFY(main_screen.isEnabled() && main_screen.isVisible());
+    }
+
+    void missing_file_warning_is_the_open_failure_box() {
+        mirevo::test::TempFolder folder;
+        auto record = std::make_unique<WizardRecord>();
+        Boxes boxes;
+        mirevo::start main_screen(*record);
+        ModalScript script;
+        script.then("select", choose(4, kMissingTitle)).then("select", cancel);
+        script.start();
+        mirevo::run_pass(*record, &main_screen);
+        QVERIFY2(script.done(), qPrintable(script.failure()));
+        QCOMPARE(boxes.texts(), QStringList({"読み込みファイルをオープンできません"}));
+        QCOMPARE(boxes.shown().front().icon, mirevo::test::Icon::warning);
+    }
+
+    void cancel_ends_the_pass_data() {
+        QTest::addColumn<QStringList>("screens");
+        QTest::newRow("on the set selection") << QStringList({"select"});
+        QTest::newRow("on the notice") << QStringList({"select", "war"});
+    }
+
+    void cancel_ends_the_pass() {
+        QFETCH(QStringList, screens);
+        mirevo::test::TempFolder folder;
+        mirevo::test::write_set(kPresentTitle, mirevo::test::sample_set_lines());
+        auto record = std::make_unique<WizardRecord>();
+        record->answers[1].assign("earlier pass");
+        Boxes boxes;
+        mirevo::start main_screen(*record);
+        main_screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main_screen));
+
+        ModalScript script;
+        for (int i = 0; i < screens.size(); ++i) {
+            const bool last = i + 1 == screens.size();
+            script.then(screens[i], last ? ModalScript::Action(cancel) : choose(3, kPresentTitle));
+        }
+        script.start();
+        mirevo::run_pass(*record, &main_screen);
+        QVERIFY2(script.done(), qPrintable(script.failure()));
+        QCOMPARE(script.seen(), screens);
+        QVERIFY(boxes.shown().empty());
+        QVERIFY(record->answers[1].empty());
+        // Back on the main screen, which can start another pass.
+        QVERIFY(main_screen.isVisible());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        ModalScript again;
+        again.then("select", cancel);
+        again.start();
+        mirevo::run_pass(*record, &main_screen);
+        QVERIFY2(again.done(), qPrintable(again.failure()));
+    }
+
+    void screens_of_a_pass_are_centred_over_the_main_screen() {
+        mirevo::test::TempFolder folder;
+        auto record = std::make_unique<WizardRecord>();
+        mirevo::start main_screen(*record);
+        main_screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main_screen));
+        QWidget* seen_parent = nullptr;
+        ModalScript script;
+        script.then("select", [&](QDialog* screen) {
+            seen_parent = screen->parentWidget();
+            screen->reject();
+        });
+        script.start();
+        mirevo::run_pass(*record, &main_screen);
+        QVERIFY2(script.done(), qPrintable(script.failure()));
+        QCOMPARE(seen_parent, &main_screen);
+    }
+};
+
+QTEST_MAIN(PassTest)
+#include "pass_test.moc"
