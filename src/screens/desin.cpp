@@ -76,6 +76,8 @@ void desin::prepare_links() {
         auto* link = control<hreftext>(id++);
         link->SetURL(previews::address(folder, design.preview_file));
         link->SetToolTip(from_utf8(design.label));
+        // Four links read "青版"; the name says which design each one shows.
+        link->setAccessibleName(from_utf8(design.name) + QStringLiteral("のプレビュー"));
     }
     auto* credit = control<hreftext>(kCreditLink);
     credit->SetURL(QByteArray(kCreditSiteAddress));

@@ -137,6 +137,36 @@ private slots:
         QCOMPARE(screen.edit->toPlainText(), QStringLiteral("a\nb"));
     }
 
+    // Tab order 次へ, キャンセル, question, answer, 戻る: the answer is three
+    // Tabs away, and "次へ" two more.
+    void keyboard_alone_answers_a_question() {
+        WizardRecord record;
+        Screen screen = open_screen(record);
+        const auto press = [&](Qt::Key key) { QTest::keyClick(screen.dialog->focusWidget(), key); };
+        for (int i = 0; i < 3; ++i) press(Qt::Key_Tab);
+        QCOMPARE(screen.dialog->focusWidget(), screen.edit);
+        QTest::keyClicks(screen.edit, QStringLiteral("kb"));
+        press(Qt::Key_Return);
+        QTest::keyClicks(screen.edit, QStringLiteral("only"));
+        press(Qt::Key_Tab);
+        QCOMPARE(screen.dialog->focusWidget(), screen.back);
+        press(Qt::Key_Tab);
+        QCOMPARE(screen.dialog->focusWidget(), screen.next);
+        press(Qt::Key_Return);
+        QCOMPARE(record.q_no, 2);
+        QCOMPARE(answer_bytes(record, 1), std::string("kb\r\nonly"));
+
+        const QList<QWidget*> unnamed = [&] {
+            QList<QWidget*> found;
+            for (QWidget* child : screen.dialog->findChildren<QWidget*>(
+                     QRegularExpression(QStringLiteral("^ctl")))) {
+                if (child->accessibleName().isEmpty()) found << child;
+            }
+            return found;
+        }();
+        QVERIFY(unnamed.isEmpty());
+    }
+
     void questions_with_the_escape_show_on_several_lines() {
         QStringList lines = sample_set_lines();
         lines[2] = QStringLiteral(R"(Q001 一行目\r\n二行目\r\n三行目)");

@@ -101,6 +101,8 @@ private slots:
             hreftext* link = screen.link(1013 + i);
             QCOMPARE(link->text().toStdString(), design.label);
             QCOMPARE(link->toolTip(), link->text());
+            QCOMPARE(link->accessibleName().toStdString(),
+                     std::string(design.name) + "のプレビュー");
             const QUrl address = QUrl::fromEncoded(link->url());
             QVERIFY(address.isLocalFile());
             QVERIFY(address.toLocalFile().endsWith(QStringLiteral("/tem_mat/") +
