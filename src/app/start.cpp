@@ -1,6 +1,9 @@
 #include "app/start.h"
 
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QResource>
 
 #include "app/pass.h"
 
@@ -27,11 +30,18 @@ constexpr ControlSpec kControls[] = {
      screens::centred},
 };
 
+// The window icon in the sizes window managers ask for. The pixels are held
+// raw, so that showing the main screen needs no image decoder.
 QIcon program_icon() {
     register_icon_resources();
     QIcon icon;
-    for (int size : {16, 32, 48, 64, 128}) {
-        icon.addFile(QStringLiteral(":/icons/mirevo-%1.png").arg(size), QSize(size, size));
+    for (int size : {16, 32, 48, 64}) {
+        const QResource pixels(QStringLiteral(":/icons/mirevo-%1.rgba").arg(size));
+        const QByteArray bytes = pixels.uncompressedData();
+        if (bytes.size() != qsizetype(size) * size * 4) continue;
+        const QImage image(reinterpret_cast<const uchar*>(bytes.constData()), size, size, size * 4,
+                           QImage::Format_RGBA8888);
+        icon.addPixmap(QPixmap::fromImage(image));  // copies the pixels
     }
     return icon;
 }

@@ -43,7 +43,12 @@ private slots:
                  Qt::AlignRight);
         QVERIFY(screen.minimumSize() == screen.maximumSize());  // fixed size
         QVERIFY(!screen.windowIcon().isNull());
-        QVERIFY(screen.windowIcon().availableSizes().contains(QSize(16, 16)));
+        QCOMPARE(screen.windowIcon().availableSizes(),
+                 QList<QSize>({{16, 16}, {32, 32}, {48, 48}, {64, 64}}));
+        // Its blue frame, not channel-swapped, and transparent corners.
+        const QImage icon = screen.windowIcon().pixmap(64, 64).toImage();
+        QCOMPARE(icon.pixelColor(6, 32).blue() > 150 && icon.pixelColor(6, 32).red() < 80, true);
+        QCOMPARE(icon.pixelColor(0, 0).alpha(), 0);
         QVERIFY(button(screen, 1)->accessibleName() == QStringLiteral("作成"));
         QCOMPARE(mirevo::test::clipped_labels(&screen), QStringList());
     }

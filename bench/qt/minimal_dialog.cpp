@@ -1,0 +1,49 @@
+// The smallest Qt dialog program: one window with one button. The start-up
+// benchmark compares the wizard's main screen with it; with --quit-when-shown
+// it ends as soon as the window has painted itself, as mirevo does. With
+// --japanese its button says "閉じる", which makes the toolkit load a Japanese
+// font as any Japanese program must.
+
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+class QuitWhenShown final : public QObject {
+public:
+    explicit QuitWhenShown(QDialog* dialog) : QObject(dialog), dialog_(dialog) {
+        dialog->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == dialog_ && event->type() == QEvent::Paint) {
+            dialog_->removeEventFilter(this);
+            QTimer::singleShot(0, dialog_, &QDialog::reject);
+        }
+        return false;
+    }
+
+private:
+    QDialog* dialog_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QDialog dialog;
+    dialog.setWindowTitle(QStringLiteral("minimal"));
+    const bool japanese = QApplication::arguments().contains(QStringLiteral("--japanese"));
+    auto* button =
+        new QPushButton(japanese ? QStringLiteral("閉じる") : QStringLiteral("OK"), &dialog);
+    button->move(20, 20);
+    QObject::connect(button, &QPushButton::clicked, &dialog, &QDialog::accept);
+    if (QApplication::arguments().contains(QStringLiteral("--quit-when-shown"))) {
+        new QuitWhenShown(&dialog);
+    }
+    dialog.exec();
+    return 0;
+}
