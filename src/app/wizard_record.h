@@ -52,10 +52,10 @@ inline constexpr std::size_t kAnswerLimit = 1000;  // an answer keeps at most 99
 inline constexpr std::size_t kDesignLimit = 19;    // a design name keeps at most 18 bytes
 
 struct WizardRecord {
-    std::string set_name;  // title of the chosen set, Shift-JIS
+    std::string set_name;   // title of the chosen set, Shift-JIS
     std::int32_t q_no = 0;  // question on the answer screen, 1 to 100 while it is open
-    FixedText<kProviderWidth> provider_name;  // set file line 1
-    FixedText<kProviderWidth> provider_url;   // set file line 2
+    FixedText<kProviderWidth> provider_name;                          // set file line 1
+    FixedText<kProviderWidth> provider_url;                           // set file line 2
     std::array<FixedText<kSlotWidth>, kQuestionCount + 1> answers;    // slots 1..100
     std::array<FixedText<kSlotWidth>, kQuestionCount + 1> questions;  // slots 1..100
     FixedText<kDesignWidth> design;  // one of the twelve design names, or empty

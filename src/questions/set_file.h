@@ -26,7 +26,7 @@ std::filesystem::path set_file_path(std::string_view set_name,
 enum class ReadStatus {
     ok,
     cannot_open,  // missing, a folder, no right to read: "読み込みファイルをオープンできません"
-    read_error,   // opened, but reading failed part way; `reason` says why
+    read_error,  // opened, but reading failed part way; `reason` says why
 };
 
 struct ReadResult {

@@ -15,7 +15,8 @@ namespace mirevo::writer {
 
 // The texts the families insert, made afresh for every page (slot 0 unused).
 struct PreparedTexts {
-    std::array<std::string, kQuestionCount + 1> hp_q;    // question without its 4-byte lead, escapes -> <br>
+    std::array<std::string, kQuestionCount + 1>
+        hp_q;  // question without its 4-byte lead, escapes -> <br>
     std::array<std::string, kQuestionCount + 1> hp_q_a;  // whole question, escapes -> <br>
     std::array<std::string, kQuestionCount + 1> ans;     // answer, CR LF -> <br>
 };
