@@ -6,8 +6,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyleOptionGroupBox>
 #include <QtMath>
 #include <algorithm>
 
@@ -47,6 +49,35 @@ Qt::Alignment alignment_of(unsigned style) {
     if (style & right_aligned) horizontal = Qt::AlignRight;
     return horizontal | ((style & v_centred) ? Qt::AlignVCenter : Qt::AlignTop);
 }
+
+// A group box whose frame is drawn here. Fusion draws it from an image, and
+// reading that image loads every image-format plugin, which costs the main
+// screen a noticeable part of its start-up time and memory.
+class GroupBox final : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStyleOptionGroupBox option;
+        initStyleOption(&option);
+        const QRect title =
+            style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
+        // The frame starts below its title, as the style's own frame does.
+        QRect frame =
+            style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, this);
+        frame.setTop(std::max(frame.top(), title.bottom() + 4));
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor face = palette().color(QPalette::Window);
+        painter.setPen(face.darker(125));
+        painter.setBrush(face.darker(103));
+        painter.drawRoundedRect(QRectF(frame).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+        style()->drawItemText(&painter, title,
+                              Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, palette(),
+                              isEnabled(), this->title(), QPalette::WindowText);
+    }
+};
 
 QPushButton* make_button(const QString& text, bool is_default, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
@@ -188,7 +219,7 @@ QWidget* TemplateDialog::make_control(const ControlSpec& spec) {
             widget = make_label(text, spec.style, this);
             break;
         case ControlKind::group_box:
-            widget = new QGroupBox(text, this);
+            widget = new GroupBox(text, this);
             break;
         case ControlKind::drop_list:
             widget = make_drop_list(this);
