@@ -3,6 +3,7 @@
 #   make test   installs what is missing, builds, and runs every test headless
 BUILD ?= build
 JOBS ?= $(shell nproc)
+MAKEFLAGS += --no-print-directory
 
 .PHONY: all setup configure build run test clean
 
@@ -19,7 +20,8 @@ build: configure
 
 # The wizard looks for q_mat in the current folder and writes pages there;
 # the build folder holds the sample sets and the preview pages.
-run: build
+run: configure
+	@cmake --build $(BUILD) -j$(JOBS) --target mirevo mirevo-page previews sample_sets
 	@cd $(BUILD) && ./mirevo
 
 test: build
