@@ -8,6 +8,7 @@
 #include "screens/answer_edit.h"
 #include "screens/message_box.h"
 #include "screens/quit_question.h"
+#include "screens/read_failure.h"
 #include "text/encoding.h"
 #include "text/sjis.h"
 
@@ -57,15 +58,7 @@ answer::answer(WizardRecord& record, QWidget* parent)
 
 bool answer::load() {
     const questions::ReadResult result = questions::read_set(record_);
-    if (result.status == questions::ReadStatus::cannot_open) {
-        msgbox::warn(this, QStringLiteral("読み込みファイルをオープンできません"));
-        return false;
-    }
-    if (result.status == questions::ReadStatus::read_error) {
-        msgbox::warn(this, QStringLiteral("読み込みファイルを読み込めませんでした。\n") +
-                               QString::fromStdString(result.reason));
-        return false;
-    }
+    if (report_read_failure(this, result)) return false;
     for (int i = kFirstQuestion; i <= kQuestionCount; ++i) {
         disp_q_[i] = sjis::replace_all(record_.questions[i].view(), sjis::kLineBreakEscape, "\r\n");
     }

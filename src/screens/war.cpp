@@ -2,7 +2,7 @@
 
 #include "questions/set_file.h"
 #include "screens/hreftext.h"
-#include "screens/message_box.h"
+#include "screens/read_failure.h"
 
 namespace mirevo::screens {
 
@@ -36,17 +36,7 @@ war::war(WizardRecord& record, QWidget* parent)
 
 bool war::load() {
     const questions::SetHead head = questions::read_set_head(record_.set_name);
-    switch (head.result.status) {
-        case questions::ReadStatus::ok:
-            break;
-        case questions::ReadStatus::cannot_open:
-            msgbox::warn(this, QStringLiteral("読み込みファイルをオープンできません"));
-            return false;
-        case questions::ReadStatus::read_error:
-            msgbox::warn(this, QStringLiteral("読み込みファイルを読み込めませんでした。\n") +
-                                   QString::fromStdString(head.result.reason));
-            return false;
-    }
+    if (report_read_failure(this, head.result)) return false;
     // The address exactly as read, line end included; the opener trims it.
     provider_link_->SetURL(QByteArray(head.url.data(), qsizetype(head.url.size())));
     provider_link_->SetToolTip(QStringLiteral("質問提供サイト様"));
