@@ -148,14 +148,7 @@ private slots:
         QCOMPARE(QUrl::fromEncoded(address).toLocalFile(), folder + QStringLiteral("/2-3.htm"));
     }
 
-    void cancel_asks_first_data() {
-        QTest::addColumn<bool>("escape");
-        QTest::addColumn<bool>("yes");
-        QTest::newRow("escape, yes") << true << true;
-        QTest::newRow("escape, no") << true << false;
-        QTest::newRow("close box, yes") << false << true;
-        QTest::newRow("close box, no") << false << false;
-    }
+    void cancel_asks_first_data() { add_quit_rows(); }
     void cancel_asks_first() {
         QFETCH(bool, escape);
         QFETCH(bool, yes);

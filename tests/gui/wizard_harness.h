@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <deque>
 #include <functional>
@@ -139,6 +140,17 @@ inline void commit_input(QWidget* edit, const QString& text) {
     QInputMethodEvent event;
     event.setCommitString(text);
     QApplication::sendEvent(edit, &event);
+}
+
+// Rows for a screen that asks before it quits: Escape or the close box, each
+// answered Yes and No.
+inline void add_quit_rows() {
+    QTest::addColumn<bool>("escape");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("escape, yes") << true << true;
+    QTest::newRow("escape, no") << true << false;
+    QTest::newRow("close box, yes") << false << true;
+    QTest::newRow("close box, no") << false << false;
 }
 
 // The name of a screen class without its namespace ("answer").
