@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <QTranslator>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -66,6 +67,9 @@ int main(int argc, char** argv) {
             stderr);
         return 1;
     }
+    // A file-size limit then fails the page's write, which is reported and
+    // cleaned up, instead of killing the program half way through it.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication application(argc, argv);
     mirevo::app::register_names();
     install_toolkit_translation(application);
