@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/wizard_record.h"
 #include "questions/set_file.h"
+#include "record/wizard_record.h"
 #include "text/encoding.h"
 #include "text/sjis.h"
 #include "text/textio.h"

@@ -3,7 +3,7 @@
 // The application object: one instance in static storage for the whole run,
 // owning the wizard record that every screen of a pass shares.
 
-#include "app/wizard_record.h"
+#include "record/wizard_record.h"
 
 namespace mirevo {
 

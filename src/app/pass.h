@@ -7,7 +7,7 @@
 // Any cancel ends the pass; a set file that cannot be read sends the user
 // back to a fresh set selection.
 
-#include "app/wizard_record.h"
+#include "record/wizard_record.h"
 
 class QWidget;
 

@@ -3,7 +3,7 @@
 // The main screen: stays open for the whole run. "作成" runs one pass of the
 // wizard over it; "終了", Escape or the window manager's close end the program.
 
-#include "app/wizard_record.h"
+#include "record/wizard_record.h"
 #include "screens/dialog_template.h"
 
 namespace mirevo {

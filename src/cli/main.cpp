@@ -14,10 +14,10 @@
 #include <system_error>
 #include <vector>
 
-#include "app/wizard_record.h"
 #include "cli/preview_sample.h"
 #include "questions/catalogue.h"
 #include "questions/set_file.h"
+#include "record/wizard_record.h"
 #include "text/encoding.h"
 #include "writer/atomic_file.h"
 #include "writer/designs.h"

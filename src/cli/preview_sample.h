@@ -3,7 +3,7 @@
 // A filled-in wizard record from which the twelve preview pages are written,
 // so that each preview shows its design with real-looking content.
 
-#include "app/wizard_record.h"
+#include "record/wizard_record.h"
 
 namespace mirevo::cli {
 

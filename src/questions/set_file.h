@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/wizard_record.h"
+#include "record/wizard_record.h"
 
 namespace mirevo::questions {
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "app/wizard_record.h"
+#include "record/wizard_record.h"
 #include "screens/dialog_template.h"
 
 class QLabel;

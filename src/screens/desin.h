@@ -3,7 +3,7 @@
 // The design selection screen: a list of the twelve page designs, a preview
 // link for each, and a credit link to the site the templates come from.
 
-#include "app/wizard_record.h"
+#include "record/wizard_record.h"
 #include "screens/dialog_template.h"
 
 class QComboBox;

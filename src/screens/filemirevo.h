@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "app/wizard_record.h"
+#include "record/wizard_record.h"
 #include "screens/dialog_template.h"
 
 class QLineEdit;

@@ -4,7 +4,7 @@
 // title list; confirming stores the chosen title in the record. Opening the
 // screen empties all the answers, so every pass starts clean.
 
-#include "app/wizard_record.h"
+#include "record/wizard_record.h"
 #include "screens/dialog_template.h"
 
 class QComboBox;

@@ -4,7 +4,7 @@
 // of use and links to the provider's site, whose address is line 2 of the set
 // file. It writes nothing into the record.
 
-#include "app/wizard_record.h"
+#include "record/wizard_record.h"
 #include "screens/dialog_template.h"
 
 namespace mirevo::screens {
