@@ -5,11 +5,22 @@
 // once it is complete and on disk.
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
-#include "writer/page_writer.h"
-
 namespace mirevo::writer {
+
+enum class WriteStatus {
+    written,
+    cannot_create,  // the file could not be created; nothing was touched
+    write_failed,   // writing failed part way; nothing partial is left, an earlier file stays
+};
+
+struct WriteOutcome {
+    WriteStatus status = WriteStatus::written;
+    std::filesystem::path path;  // the target's path as given
+    std::string reason;          // the system's reason, UTF-8, when not written
+};
 
 // Writes `bytes` as the file `target`. A target that is a folder, or an
 // existing file that may not be written, is refused as cannot_create. On any

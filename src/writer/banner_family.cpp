@@ -4,6 +4,8 @@
 // rule and a coloured star to each question; the rule family a double left rule.
 
 #include <array>
+#include <string>
+#include <string_view>
 
 #include "writer/families.h"
 #include "writer/rows.h"
@@ -45,8 +47,6 @@ const RowTable& skeleton_rows() {
     return rows;
 }
 
-constexpr std::string_view kFourBreaks = "<BR>\n<BR>\n<BR>\n<BR>\n";
-
 // Key colours in the order each family tests its names: the star family lists
 // blue first, the rule family green.
 constexpr std::array<std::string_view, 3> kStarKeys{"#0080c0", "#009999", "gray"};
@@ -75,7 +75,13 @@ const RowTable& rule_prefix() {
     return rows;
 }
 
-}  // namespace
+// What the star and rule families put into the skeleton, in Shift-JIS.
+struct BannerPieces {
+    std::string_view rule_lines;       // the `.t1` border lines, one or two
+    std::string_view answer_padding;   // the `.t2` padding line
+    std::string_view key_colour;       // link colour and banner colour
+    std::string_view question_prefix;  // opens every question line
+};
 
 void write_banner_page(textio::TextOut& fout, const WizardRecord& record,
                        const PreparedTexts& texts, const BannerPieces& pieces) {
@@ -93,9 +99,11 @@ void write_banner_page(textio::TextOut& fout, const WizardRecord& record,
     write_credit_block(fout, record, "</A> ]</DIV>\n");
 }
 
+}  // namespace
+
 void write_star_page(textio::TextOut& fout, const WizardRecord& record, int colourway,
-                     const PreparedTexts& texts, std::string& font_color) {
-    font_color = kStarKeys.at(colourway);
+                     const PreparedTexts& texts) {
+    const std::string_view font_color = kStarKeys.at(colourway);
     const Slot key[] = {{"key", font_color}, {"font_color", font_color}};
     const std::string rule_lines = star_rule_lines().fill(key);
     const std::string prefix = star_prefix().fill(key);

@@ -70,7 +70,6 @@ const RowTable& top_rows() {
 }
 
 constexpr std::string_view kQuestionPrefix = R"(<DIV class="t1">)";
-constexpr std::string_view kFourBreaks = "<BR>\n<BR>\n<BR>\n<BR>\n";
 
 }  // namespace
 

@@ -27,26 +27,6 @@ const RowTable& head_rows() {
     return rows;
 }
 
-const RowTable& pair_rows() {
-    static const RowTable rows{
-        "$prefix$$hp_q_a$</DIV>\n",
-        R"(<DIV class="$answer_class$">$ans$</DIV>)"
-        "\n",
-    };
-    return rows;
-}
-
-const RowTable& credit_rows() {
-    static const RowTable rows{
-        R"(<DIV align="right">[ 提供 : <A href="$provider_url$">$provider_name$$closing$)",
-        "<BR><BR>\n",
-        "</CENTER>\n",
-        "</BODY>\n",
-        "</HTML>\n",
-    };
-    return rows;
-}
-
 // Room for the fixed rows of the longest design (the table family) besides
 // the inserted texts, so that rendering allocates once.
 constexpr std::size_t kFixedPageBytes = 40 * 1024;
@@ -59,31 +39,6 @@ std::size_t inserted_bytes(const WizardRecord& record, const PreparedTexts& text
     }
     return total;
 }
-
-}  // namespace
-
-void write_question_pair(textio::TextOut& fout, std::string_view prefix, std::string_view question,
-                         std::string_view answer_class, std::string_view answer) {
-    const Slot slots[] = {
-        {"prefix", prefix},
-        {"hp_q_a", question},
-        {"answer_class", answer_class},
-        {"ans", answer},
-    };
-    pair_rows().write(fout, slots);
-}
-
-void write_credit_block(textio::TextOut& fout, const WizardRecord& record,
-                        std::string_view closing) {
-    const Slot slots[] = {
-        {"provider_url", record.provider_url.view()},
-        {"provider_name", record.provider_name.view()},
-        {"closing", closing},
-    };
-    credit_rows().write(fout, slots);
-}
-
-namespace {
 
 struct Needed {
     bool hp_q = true;    // the table family
@@ -128,17 +83,16 @@ std::string render_page(const WizardRecord& record) {
     const Slot head[] = {{"set_name", record.set_name}};
     head_rows().write(fout, head);
 
-    std::string font_color;
     if (design == nullptr) return fout.take();
     switch (design->family) {
         case Family::table:
-            write_table_page(fout, record, design->colourway, texts, font_color);
+            write_table_page(fout, record, design->colourway, texts);
             break;
         case Family::framed:
             write_framed_page(fout, record, design->colourway, texts);
             break;
         case Family::star:
-            write_star_page(fout, record, design->colourway, texts, font_color);
+            write_star_page(fout, record, design->colourway, texts);
             break;
         case Family::rule:
             write_rule_page(fout, record, design->colourway, texts);

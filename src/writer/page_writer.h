@@ -9,7 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/wizard_record.h"
+#include "record/wizard_record.h"
+#include "writer/atomic_file.h"
 
 namespace mirevo::writer {
 
@@ -26,18 +27,6 @@ PreparedTexts prepare_texts(const WizardRecord& record);
 // The page's bytes exactly as they go to disk. A design that names none of the
 // twelve gives the four head rows only.
 std::string render_page(const WizardRecord& record);
-
-enum class WriteStatus {
-    written,
-    cannot_create,  // the page file could not be created; nothing was touched
-    write_failed,   // writing failed part way; nothing partial is left, an earlier page stays
-};
-
-struct WriteOutcome {
-    WriteStatus status = WriteStatus::written;
-    std::filesystem::path path;  // the page's path (absolute once resolved)
-    std::string reason;          // the system's reason, UTF-8, when not written
-};
 
 // The page file for a typed name (UTF-8): the name + ".html", resolved
 // against the current folder. The name is not trimmed or validated.

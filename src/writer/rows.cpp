@@ -54,4 +54,49 @@ std::string RowTable::fill(std::span<const Slot> slots) const {
     return filled;
 }
 
+namespace {
+
+const RowTable& pair_rows() {
+    static const RowTable rows{
+        "$prefix$$hp_q_a$</DIV>\n",
+        R"(<DIV class="$answer_class$">$ans$</DIV>)"
+        "\n",
+    };
+    return rows;
+}
+
+const RowTable& credit_rows() {
+    static const RowTable rows{
+        R"(<DIV align="right">[ 提供 : <A href="$provider_url$">$provider_name$$closing$)",
+        "<BR><BR>\n",
+        "</CENTER>\n",
+        "</BODY>\n",
+        "</HTML>\n",
+    };
+    return rows;
+}
+
+}  // namespace
+
+void write_question_pair(textio::TextOut& fout, std::string_view prefix, std::string_view question,
+                         std::string_view answer_class, std::string_view answer) {
+    const Slot slots[] = {
+        {"prefix", prefix},
+        {"hp_q_a", question},
+        {"answer_class", answer_class},
+        {"ans", answer},
+    };
+    pair_rows().write(fout, slots);
+}
+
+void write_credit_block(textio::TextOut& fout, const WizardRecord& record,
+                        std::string_view closing) {
+    const Slot slots[] = {
+        {"provider_url", record.provider_url.view()},
+        {"provider_name", record.provider_name.view()},
+        {"closing", closing},
+    };
+    credit_rows().write(fout, slots);
+}
+
 }  // namespace mirevo::writer

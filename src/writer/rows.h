@@ -4,7 +4,8 @@
 // `$key$` stands for a text put in when it is written: a colour of the
 // colourway or an inserted field. Rows are written in UTF-8 in the source and
 // converted to Shift-JIS once; "$" is ASCII and never a byte of a double-byte
-// character, so the converted rows are scanned safely.
+// character, so the converted rows are scanned safely. Also the rows that
+// several families share.
 
 #include <initializer_list>
 #include <span>
@@ -12,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "record/wizard_record.h"
 #include "text/textio.h"
 
 namespace mirevo::writer {
@@ -47,5 +49,18 @@ private:
 
     std::vector<Segment> segments_;
 };
+
+// Rows shared by the framed, star and rule families.
+
+// Between the last answer and the provider credit.
+inline constexpr std::string_view kFourBreaks = "<BR>\n<BR>\n<BR>\n<BR>\n";
+
+// One question with its answer box below.
+void write_question_pair(textio::TextOut& fout, std::string_view prefix, std::string_view question,
+                         std::string_view answer_class, std::string_view answer);
+
+// The provider credit that ends the page; `closing` follows the provider's name.
+void write_credit_block(textio::TextOut& fout, const WizardRecord& record,
+                        std::string_view closing);
 
 }  // namespace mirevo::writer

@@ -150,9 +150,9 @@ const RowTable& end_rows() {
 }  // namespace
 
 void write_table_page(textio::TextOut& fout, const WizardRecord& record, int colourway,
-                      const PreparedTexts& texts, std::string& font_color) {
+                      const PreparedTexts& texts) {
     const TableColourway& c = kColourways.at(colourway);
-    font_color = c.page;
+    const std::string_view font_color = c.page;
     const Slot top[] = {
         {"page", c.page},
         {"text", c.text},
