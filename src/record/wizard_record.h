@@ -38,6 +38,9 @@ public:
     // Empties the text; the bytes behind the terminator are left as they are.
     void clear() { bytes_[0] = '\0'; }
 
+    // Compares every byte of the field, those behind the terminator too.
+    bool operator==(const FixedText&) const = default;
+
 private:
     std::array<char, Width> bytes_{};
 };
@@ -59,6 +62,8 @@ struct WizardRecord {
     std::array<FixedText<kSlotWidth>, kQuestionCount + 1> answers;    // slots 1..100
     std::array<FixedText<kSlotWidth>, kQuestionCount + 1> questions;  // slots 1..100
     FixedText<kDesignWidth> design;  // one of the twelve design names, or empty
+
+    bool operator==(const WizardRecord&) const = default;
 };
 
 }  // namespace mirevo

@@ -75,6 +75,8 @@ void desin::prepare_links() {
     for (const writer::Design& design : writer::designs()) {
         auto* link = control<hreftext>(id++);
         link->SetURL(previews::address(folder, design.preview_file));
+        // Preview pages are local files: the opener takes them from this folder only.
+        link->allow_files_in(folder);
         link->SetToolTip(from_utf8(design.label));
         // Four links read "青版"; the name says which design each one shows.
         link->setAccessibleName(from_utf8(design.name) + QStringLiteral("のプレビュー"));

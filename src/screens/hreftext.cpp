@@ -12,11 +12,6 @@ namespace mirevo::screens {
 
 namespace {
 
-hreftext::Opener& test_opener() {
-    static hreftext::Opener installed;
-    return installed;
-}
-
 // Assistive technology sees the label as a link that can be pressed.
 class LinkAccessible final : public QAccessibleWidget {
 public:
@@ -90,15 +85,7 @@ void hreftext::open() {
         const std::string own_text = encoding::to_sjis(text().toStdString());
         url_ = QByteArray(own_text.data(), qsizetype(own_text.size()));
     }
-    if (test_opener()) {
-        test_opener()(url_);
-    } else {
-        opener::open_safely(url_, files_folder_);
-    }
-}
-
-void hreftext::set_opener(Opener opener) {
-    test_opener() = std::move(opener);
+    opener::open_safely(url_, files_folder_);
 }
 
 void hreftext::enterEvent(QEnterEvent* event) {

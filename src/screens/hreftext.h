@@ -15,7 +15,6 @@
 #include <QByteArray>
 #include <QLabel>
 #include <QString>
-#include <functional>
 
 class QUrl;
 
@@ -45,14 +44,8 @@ public:
     bool hovered() const { return hovered_; }
 
     // Does what a click does: an empty address first becomes the label's own
-    // text (in Shift-JIS), then the address is handed to the opener.
+    // text (in Shift-JIS), then the address goes to the safe opener.
     void open();
-
-    // Tests: replace what a click does with `opener`, which receives the
-    // address exactly as held (no policy applied). An empty function restores
-    // the safe opener.
-    using Opener = std::function<void(const QByteArray& address)>;
-    static void set_opener(Opener opener);
 
 protected:
     void enterEvent(QEnterEvent* event) override;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace mirevo::screens::previews {
@@ -13,9 +14,17 @@ constexpr const char* kFolderName = "tem_mat";
 
 QStringList candidate_folders() {
     QStringList folders{QDir(QCoreApplication::applicationDirPath()).filePath(kFolderName)};
+    // The desktop's data folders ($XDG_DATA_HOME, then $XDG_DATA_DIRS), then
+    // the folder this build installs into, in case the desktop does not list it.
+    QStringList data_folders =
+        QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
 #ifdef MIREVO_DATA_DIR
-    folders << QDir(QStringLiteral(MIREVO_DATA_DIR)).filePath(kFolderName);
+    data_folders << QStringLiteral(MIREVO_DATA_DIR);
 #endif
+    for (const QString& data : data_folders) {
+        const QString folder = QDir(data).filePath(QStringLiteral("mirevo/") + kFolderName);
+        if (!folders.contains(folder)) folders << folder;
+    }
     return folders;
 }
 

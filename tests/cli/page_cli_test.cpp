@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
@@ -16,6 +14,7 @@
 
 #include "questions/catalogue.h"
 #include "questions/set_file.h"
+#include "support/support.h"
 #include "text/encoding.h"
 #include "writer/designs.h"
 #include "writer/page_writer.h"
@@ -24,32 +23,17 @@ namespace mirevo {
 namespace {
 
 namespace fs = std::filesystem;
+using test::count;
+using test::read_file;
+using test::sjis;
+using test::write_file;
 
 constexpr std::string_view kTitle = "大学生に100の質問";
-
-std::string sjis(std::string_view utf8) {
-    return encoding::to_sjis(utf8);
-}
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void write_file(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 std::string shell_quoted(std::string_view arg) {
     std::string out = "'";
     for (char c : arg) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return out + "'";
-}
-
-std::size_t count(std::string_view text, std::string_view part) {
-    std::size_t n = 0;
-    for (auto at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1)) ++n;
-    return n;
 }
 
 struct Outcome {
@@ -60,11 +44,6 @@ struct Outcome {
 class PageCli : public testing::Test {
 protected:
     void SetUp() override {
-        for (fs::path* folder : {&work_, &io_}) {
-            char name[] = "/tmp/mirevo-cli-XXXXXX";
-            ASSERT_NE(::mkdtemp(name), nullptr);
-            *folder = name;
-        }
         fs::create_directory(work_ / "q_mat");
         std::string set = sjis("提供者\r\nhttps://example.com/\r\n");
         for (int i = 1; i <= kQuestionCount; ++i) {
@@ -74,17 +53,12 @@ protected:
         }
         write_file(work_ / "q_mat" / (std::string(kTitle) + ".txt"), set);
     }
-    void TearDown() override {
-        fs::remove_all(work_);
-        fs::remove_all(io_);
-    }
-
     // Runs mirevo-page in the scratch folder; `shell_prefix` runs first in the same shell.
     Outcome run(const std::vector<std::string>& args, const std::string& input = "",
                 const std::string& shell_prefix = "") const {
         write_file(io_ / "stdin", input);
-        std::string command = "cd " + shell_quoted(work_.native()) + " && " + shell_prefix + " " +
-                              shell_quoted(MIREVO_PAGE_BIN);
+        std::string command = "cd " + shell_quoted(work_.path().native()) + " && " + shell_prefix +
+                              " " + shell_quoted(MIREVO_PAGE_BIN);
         for (const std::string& arg : args) command += " " + shell_quoted(arg);
         command += " <" + shell_quoted((io_ / "stdin").native()) + " >" +
                    shell_quoted((io_ / "out").native()) + " 2>" +
@@ -111,15 +85,10 @@ protected:
         return writer::render_page(record);
     }
 
-    std::set<std::string> entries() const {
-        std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(work_)) {
-            names.insert(entry.path().filename().string());
-        }
-        return names;
-    }
+    std::set<std::string> entries() const { return test::names_in(work_.path()); }
 
-    fs::path work_, io_;
+    // The program's folder, and one for its standard streams.
+    const test::ScratchFolder work_, io_;
 };
 
 TEST_F(PageCli, WritesThePageAndPrintsItsPath) {

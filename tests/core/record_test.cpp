@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/wizard_record.h"
+#include "record/wizard_record.h"
 
 namespace {
 

@@ -4,18 +4,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/wizard_record.h"
 #include "questions/catalogue.h"
 #include "questions/set_file.h"
+#include "record/wizard_record.h"
+#include "support/support.h"
 #include "text/encoding.h"
 
 namespace {
@@ -25,6 +23,7 @@ using namespace mirevo::questions;
 using mirevo::WizardRecord;
 using mirevo::encoding::to_sjis;
 using mirevo::encoding::to_utf8;
+using mirevo::test::write_file;
 
 const std::string kUrl = "http://example.jp/q/";
 
@@ -48,28 +47,16 @@ std::string join(const std::vector<std::string>& lines, const std::string& end =
 class SetFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static std::atomic<int> counter{0};
-        root_ = fs::temp_directory_path() /
-                ("mirevo-set-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
-                 "-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-        folder_ = root_ / "q_mat";
-        fs::create_directories(folder_);
-        record_ = std::make_unique<WizardRecord>();
+        fs::create_directory(folder_);
         record_->set_name = set_name_;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(root_, ignored);
     }
 
     // Writes the set file under its UTF-8 name.
-    fs::path write_set(const std::string& bytes, const std::string& sjis_name) {
-        const fs::path path = folder_ / (to_utf8(sjis_name) + ".txt");
-        std::ofstream(path, std::ios::binary) << bytes;
+    fs::path write_set(const std::string& bytes) {
+        const fs::path path = folder_ / (to_utf8(set_name_) + ".txt");
+        write_file(path, bytes);
         return path;
     }
-    fs::path write_set(const std::string& bytes) { return write_set(bytes, set_name_); }
 
     ReadResult read() { return read_set(*record_, folder_); }
     SetHead head() { return read_set_head(set_name_, folder_); }
@@ -88,9 +75,9 @@ protected:
     }
 
     const std::string set_name_ = to_sjis("詩人さんに１００の質問");
-    fs::path root_;
-    fs::path folder_;
-    std::unique_ptr<WizardRecord> record_;
+    const mirevo::test::ScratchFolder root_;
+    const fs::path folder_ = root_ / "q_mat";
+    const std::unique_ptr<WizardRecord> record_ = std::make_unique<WizardRecord>();
 };
 
 TEST_F(SetFileTest, FullReadingOfCrLfAndLfFiles) {
@@ -296,26 +283,25 @@ TEST_F(SetFileTest, PathPrefersTheUtf8NameAndFallsBackToRawBytes) {
     const fs::path raw_path = folder_ / (title + ".txt");
     EXPECT_EQ(set_file_path(title, folder_), utf8_path);  // neither exists
 
-    std::ofstream(raw_path, std::ios::binary) << join({"Raw", kUrl});
+    write_file(raw_path, join({"Raw", kUrl}));
     EXPECT_EQ(set_file_path(title, folder_), raw_path);
     EXPECT_EQ(raw_path.parent_path(), folder_);  // the 0x5C separates no folders
     record_->set_name = title;
     ASSERT_EQ(read().status, ReadStatus::ok);
     EXPECT_EQ(record_->provider_name.view(), "Raw\n");
 
-    std::ofstream(utf8_path, std::ios::binary) << join({"Utf8", kUrl});
+    write_file(utf8_path, join({"Utf8", kUrl}));
     EXPECT_EQ(set_file_path(title, folder_), utf8_path);
     ASSERT_EQ(read().status, ReadStatus::ok);
     EXPECT_EQ(record_->provider_name.view(), "Utf8\n");
 }
 
 TEST_F(SetFileTest, DefaultFolderIsQMatOfTheCurrentFolder) {
-    const fs::path before = fs::current_path();
-    fs::current_path(root_);
-    write_set(join(set_lines(1, "Here")));
+    const mirevo::test::ScratchFolder current(true);
+    fs::create_directory(current / "q_mat");
+    write_file(current / "q_mat" / (to_utf8(set_name_) + ".txt"), join(set_lines(1, "Here")));
     const ReadResult result = read_set(*record_);
     const SetHead h = read_set_head(set_name_);
-    fs::current_path(before);
     ASSERT_EQ(result.status, ReadStatus::ok);
     EXPECT_EQ(record_->provider_name.view(), "Here\n");
     EXPECT_EQ(h.url, kUrl + "\n");

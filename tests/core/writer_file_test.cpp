@@ -2,15 +2,11 @@
 // leave the folder as it was.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 
@@ -25,39 +21,20 @@ namespace fs = std::filesystem;
 // Each test runs in a fresh, empty current folder.
 class WritePage : public testing::Test {
 protected:
-    void SetUp() override {
-        char name[] = "/tmp/mirevo-writer-XXXXXX";
-        ASSERT_NE(::mkdtemp(name), nullptr);
-        folder_ = name;
-        previous_ = fs::current_path();
-        fs::current_path(folder_);
-        record_ = test::with_design(test::fixture_record(), 4);
-    }
-    void TearDown() override {
-        fs::current_path(previous_);
-        fs::remove_all(folder_);
-    }
-
-    std::set<std::string> entries() const {
-        std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder_)) {
-            names.insert(entry.path().filename().string());
-        }
-        return names;
-    }
+    std::set<std::string> entries() const { return test::names_in(folder_.path()); }
     void put(const std::string& name, const std::string& bytes) const {
-        std::ofstream(folder_ / name, std::ios::binary) << bytes;
+        test::write_file(folder_ / name, bytes);
     }
     std::string page() const { return writer::render_page(record_); }
 
-    fs::path folder_, previous_;
-    WizardRecord record_;
+    const test::ScratchFolder folder_{true};
+    const WizardRecord record_ = test::with_design(test::fixture_record(), 4);
 };
 
 TEST_F(WritePage, WritesNameDotHtmlInTheCurrentFolder) {
     const writer::WriteOutcome outcome = writer::write_page(record_, "自己紹介");
     EXPECT_EQ(outcome.status, writer::WriteStatus::written);
-    EXPECT_EQ(outcome.path, folder_ / "自己紹介.html");
+    EXPECT_EQ(outcome.path, folder_.path() / "自己紹介.html");
     EXPECT_EQ(test::read_file(outcome.path), page());
     EXPECT_EQ(entries(), std::set<std::string>{"自己紹介.html"});
 }
@@ -139,15 +116,10 @@ TEST_F(WritePage, AReadOnlyPageOrFolderIsNotReplaced) {
 // A file-size limit makes writing fail part way, as a full disk would.
 TEST_F(WritePage, AFailedWriteKeepsTheEarlierPageAndLeavesNoTemporaryFile) {
     put("page.html", "earlier page");
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto old_handler = ::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 1024;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const writer::WriteOutcome outcome = writer::write_page(record_, "page");
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    ::signal(SIGXFSZ, old_handler);
+    const writer::WriteOutcome outcome = [&] {
+        const test::FileSizeLimit limit(1024);
+        return writer::write_page(record_, "page");
+    }();
 
     EXPECT_EQ(outcome.status, writer::WriteStatus::write_failed);
     EXPECT_FALSE(outcome.reason.empty());

@@ -2,24 +2,17 @@
 
 // Shared by the writer tests: a filled wizard record whose pages in one design
 // of each family are stored in tests/data/pages (written by make_pages.sh
-// there), and small helpers over page bytes.
+// there).
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 
-#include "app/wizard_record.h"
-#include "text/encoding.h"
+#include "record/wizard_record.h"
+#include "support/support.h"
 #include "writer/designs.h"
 
 namespace mirevo::test {
-
-inline std::string sjis(std::string_view utf8) {
-    return encoding::to_sjis(utf8);
-}
 
 // Question 2 holds the line-break escape, question 99 and answer 99 are empty,
 // answer 2 has two typed line breaks, answer 3 markup, answer 4 a lone CR and
@@ -49,22 +42,8 @@ inline WizardRecord with_design(WizardRecord record, int design_index) {
     return record;
 }
 
-inline std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 inline std::string expected_page(std::string_view name) {
     return read_file(std::string(MIREVO_TEST_DATA) + "/pages/" + std::string(name) + ".htm");
-}
-
-inline std::size_t count(std::string_view text, std::string_view part) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(part); at != std::string_view::npos;
-         at = text.find(part, at + part.size())) {
-        ++n;
-    }
-    return n;
 }
 
 }  // namespace mirevo::test

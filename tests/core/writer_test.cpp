@@ -36,30 +36,107 @@ testing::AssertionResult same_page(const std::string& actual, const std::string&
 
 // --- designs ---
 
-TEST(Designs, ListOrderNamesFilesAndColourways) {
-    const struct {
-        int index;
-        std::string_view name, preview;
-        writer::Family family;
-        int colourway;
-    } cases[] = {
-        {0, "テンプレ1(Ver1)", "1-1.htm", writer::Family::table, 0},
-        {2, "テンプレ1(Ver3)", "1-3.htm", writer::Family::table, 2},
-        {4, "テンプレ2(緑版)", "2-2.htm", writer::Family::framed, 1},
-        {8, "テンプレ3(灰版)", "3-3.htm", writer::Family::star, 2},
-        {9, "テンプレ4(緑版)", "4-1.htm", writer::Family::rule, 0},
-        {10, "テンプレ4(青版)", "4-2.htm", writer::Family::rule, 1},
+using Rows = std::vector<std::pair<std::string, std::string>>;
+
+// Every design in list order, with the stored page of its family's first
+// colourway (tests/data/pages), the rows its own colourway changes in that page,
+// and its page's line count when no text holds a line end.
+struct DesignCase {
+    std::string_view name, preview;
+    writer::Family family;
+    int colourway;
+    std::string_view reference;
+    Rows rows;
+    std::size_t lines;
+};
+
+const std::vector<DesignCase>& design_cases() {
+    using writer::Family;
+    // Besides their colours, Doz2 and Ver3 drop the Ver1 page's stray CR and its width row.
+    const Rows table_common = {
+        {".title{\r\r\n", ".title{\r\n"},
+        {".new{\r\n  width : 20px;\r\n", ".new{\r\n"},
     };
-    for (const auto& c : cases) {
-        const writer::Design& design = writer::designs()[c.index];
-        EXPECT_EQ(design.name, c.name);
-        EXPECT_EQ(design.preview_file, c.preview);
-        EXPECT_EQ(design.family, c.family);
-        EXPECT_EQ(design.colourway, c.colourway);
-    }
+    const auto table_rows = [&](Rows rows) {
+        rows.insert(rows.begin(), table_common.begin(), table_common.end());
+        return rows;
+    };
+    static const std::vector<DesignCase> cases = {
+        {"テンプレ1(Ver1)", "1-1.htm", Family::table, 0, "table_ver1", {}, 858},
+        {"テンプレ1(Doz2)", "1-2.htm", Family::table, 1, "table_ver1",
+         table_rows({
+             {"  background : #d8d0b8;\r\n", "  background : #d8d0c8;\r\n"},
+             {"  color : #500000;\r\n", "  color : #402840;\r\n"},
+             {"  color : #d8d0b8;\r\n", "  color : #d8d0c8;\r\n"},
+             {"  background : #af6050;\r\n", "  background : #808080;\r\n"},
+             {"A{\r\n  color : #556b2f;\r\n", "A{\r\n  color : #402840;\r\n"},
+             {"  color : #af6050;\r\n", "  color : #786058;\r\n"},
+             {".s{\r\n  color : #556b2f;\r\n", ".s{\r\n  color : #402840;\r\n"},
+             {R"(bgcolor="#500000" width="70%")", R"(bgcolor="#402840" width="70%")"},
+             {R"(<TD bgcolor="#d8d0b8")", R"(<TD bgcolor="#d8d0c8")"},
+         }),
+         857},
+        {"テンプレ1(Ver3)", "1-3.htm", Family::table, 2, "table_ver1",
+         table_rows({
+             {"  background : #d8d0b8;\r\n", "  background : #97b592;\r\n"},
+             {"  color : #500000;\r\n", "  color : #406b2c;\r\n"},
+             {"  color : #d8d0b8;\r\n", "  color : #97b592;\r\n"},
+             {"  background : #af6050;\r\n", "  background : #ffffcf;\r\n"},
+             {"A{\r\n  color : #556b2f;\r\n", "A{\r\n  color : #406b2c;\r\n"},
+             {"  color : #af6050;\r\n", "  color : #766f2e;\r\n"},
+             {".s{\r\n  color : #556b2f;\r\n", ".s{\r\n  color : #d6ffd0;\r\n"},
+             {"<BODY><CENTER><BR>\r\n", "<BODY><CENTER><BR>\r\n<BR>\r\n<BR>\r\n<BR>\r\n"},
+             {R"(bgcolor="#500000" width="70%")", R"(bgcolor="#d6ffd0" width="70%")"},
+             {R"(" target="_blank"><FONT color="#d8d0b8" size="-2">)", R"(" target="_blank">)"},
+             {"</FONT></A></FONT></TD>", "</A></FONT></TD>"},
+             {R"(<TD bgcolor="#d8d0b8")", R"(<TD bgcolor="#97b592")"},
+         }),
+         860},
+        {"テンプレ2(青版)", "2-1.htm", Family::framed, 0, "framed_blue", {}, 254},
+        {"テンプレ2(緑版)",
+         "2-2.htm",
+         Family::framed,
+         1,
+         "framed_blue",
+         {{"  background-color : #e6eaee;\r\n", ""}, {"#004080", "#408080"}},
+         253},
+        {"テンプレ2(灰版)",
+         "2-3.htm",
+         Family::framed,
+         2,
+         "framed_blue",
+         {{"  background-color : #e6eaee;\r\n", "  background-color : #f4f4f4;\r\n"},
+          {"#004080", "#666666"}},
+         254},
+        {"テンプレ3(青版)", "3-1.htm", Family::star, 0, "star_blue", {}, 240},
+        {"テンプレ3(緑版)", "3-2.htm", Family::star, 1, "star_blue", {{"#0080c0", "#009999"}}, 240},
+        {"テンプレ3(灰版)", "3-3.htm", Family::star, 2, "star_blue", {{"#0080c0", "gray"}}, 240},
+        // Template 4 lists green first.
+        {"テンプレ4(緑版)", "4-1.htm", Family::rule, 0, "rule_green", {}, 239},
+        {"テンプレ4(青版)",
+         "4-2.htm",
+         Family::rule,
+         1,
+         "rule_green",
+         {{"#009900", "#0080c0"}},
+         239},
+        {"テンプレ4(灰版)", "4-3.htm", Family::rule, 2, "rule_green", {{"#009900", "gray"}}, 239},
+    };
+    return cases;
+}
+
+TEST(Designs, ListOrderNamesFilesAndColourways) {
+    ASSERT_EQ(design_cases().size(), std::size_t{writer::kDesignCount});
     for (int i = 0; i < writer::kDesignCount; ++i) {
+        const DesignCase& c = design_cases()[i];
+        const writer::Design& design = writer::designs()[i];
+        EXPECT_EQ(design.name, c.name) << i;
+        EXPECT_EQ(design.preview_file, c.preview) << i;
+        EXPECT_EQ(design.family, c.family) << i;
+        EXPECT_EQ(design.colourway, c.colourway) << i;
+        EXPECT_EQ(writer::design_name_sjis(i), sjis(c.name)) << i;
         EXPECT_EQ(writer::design_name_sjis(i).size(), 15u) << i;
-        EXPECT_EQ(writer::find_design(writer::design_name_sjis(i)), &writer::designs()[i]);
+        EXPECT_EQ(writer::find_design(writer::design_name_sjis(i)), &design) << i;
     }
     EXPECT_EQ(writer::find_design(""), nullptr);
     EXPECT_EQ(writer::find_design(sjis("テンプレ1")), nullptr);
@@ -116,75 +193,14 @@ TEST(PrepareTexts, AnswersTurnOnlyCrLfIntoBreaks) {
 
 // --- whole pages ---
 
-// One design of each family, compared with its page written out from the row tables.
-TEST(Pages, OneDesignOfEachFamilyMatchesItsExpectedPage) {
-    const std::pair<int, std::string_view> references[] = {
-        {0, "table_ver1"}, {3, "framed_blue"}, {6, "star_blue"}, {9, "rule_green"}};
-    for (const auto& [index, name] : references) {
-        const std::string expected = test::expected_page(name);
-        ASSERT_FALSE(expected.empty()) << name;
-        EXPECT_TRUE(same_page(writer::render_page(test::with_design(test::fixture_record(), index)),
-                              expected))
-            << name;
-    }
-}
-
-// The other colourways: the reference page with the rows that differ replaced.
-TEST(Pages, OtherColourwaysDifferOnlyInTheirRows) {
-    using Rows = std::vector<std::pair<std::string, std::string>>;
-    const Rows table_common = {
-        {".title{\r\r\n", ".title{\r\n"},
-        {".new{\r\n  width : 20px;\r\n", ".new{\r\n"},
-    };
-    const struct {
-        int index;
-        std::string_view reference;
-        Rows rows;
-    } cases[] = {
-        {1,
-         "table_ver1",
-         {
-             {"  background : #d8d0b8;\r\n", "  background : #d8d0c8;\r\n"},
-             {"  color : #500000;\r\n", "  color : #402840;\r\n"},
-             {"  color : #d8d0b8;\r\n", "  color : #d8d0c8;\r\n"},
-             {"  background : #af6050;\r\n", "  background : #808080;\r\n"},
-             {"A{\r\n  color : #556b2f;\r\n", "A{\r\n  color : #402840;\r\n"},
-             {"  color : #af6050;\r\n", "  color : #786058;\r\n"},
-             {".s{\r\n  color : #556b2f;\r\n", ".s{\r\n  color : #402840;\r\n"},
-             {R"(bgcolor="#500000" width="70%")", R"(bgcolor="#402840" width="70%")"},
-             {R"(<TD bgcolor="#d8d0b8")", R"(<TD bgcolor="#d8d0c8")"},
-         }},
-        {2,
-         "table_ver1",
-         {
-             {"  background : #d8d0b8;\r\n", "  background : #97b592;\r\n"},
-             {"  color : #500000;\r\n", "  color : #406b2c;\r\n"},
-             {"  color : #d8d0b8;\r\n", "  color : #97b592;\r\n"},
-             {"  background : #af6050;\r\n", "  background : #ffffcf;\r\n"},
-             {"A{\r\n  color : #556b2f;\r\n", "A{\r\n  color : #406b2c;\r\n"},
-             {"  color : #af6050;\r\n", "  color : #766f2e;\r\n"},
-             {".s{\r\n  color : #556b2f;\r\n", ".s{\r\n  color : #d6ffd0;\r\n"},
-             {"<BODY><CENTER><BR>\r\n", "<BODY><CENTER><BR>\r\n<BR>\r\n<BR>\r\n<BR>\r\n"},
-             {R"(bgcolor="#500000" width="70%")", R"(bgcolor="#d6ffd0" width="70%")"},
-             {R"(" target="_blank"><FONT color="#d8d0b8" size="-2">)", R"(" target="_blank">)"},
-             {"</FONT></A></FONT></TD>", "</A></FONT></TD>"},
-             {R"(<TD bgcolor="#d8d0b8")", R"(<TD bgcolor="#97b592")"},
-         }},
-        {4, "framed_blue", {{"  background-color : #e6eaee;\r\n", ""}, {"#004080", "#408080"}}},
-        {5,
-         "framed_blue",
-         {{"  background-color : #e6eaee;\r\n", "  background-color : #f4f4f4;\r\n"},
-          {"#004080", "#666666"}}},
-        {7, "star_blue", {{"#0080c0", "#009999"}}},
-        {8, "star_blue", {{"#0080c0", "gray"}}},
-        {10, "rule_green", {{"#009900", "#0080c0"}}},
-        {11, "rule_green", {{"#009900", "gray"}}},
-    };
-    for (const auto& c : cases) {
+// Each design's page is its family's stored page with its colourway's rows
+// replaced; the first colourway of each family replaces nothing.
+TEST(Pages, EveryDesignIsItsFamilysPageWithItsColourwayRows) {
+    for (int i = 0; i < writer::kDesignCount; ++i) {
+        const DesignCase& c = design_cases()[i];
         std::string expected = test::expected_page(c.reference);
-        Rows rows = c.rows;
-        if (c.index <= 2) rows.insert(rows.begin(), table_common.begin(), table_common.end());
-        for (const auto& [from, to] : rows) {
+        ASSERT_FALSE(expected.empty()) << c.reference;
+        for (const auto& [from, to] : c.rows) {
             ASSERT_GT(count(expected, from), 0u) << c.reference << ": " << from;
             std::string replaced;
             std::size_t start = 0;
@@ -195,9 +211,9 @@ TEST(Pages, OtherColourwaysDifferOnlyInTheirRows) {
             }
             expected = replaced.append(expected, start);
         }
-        EXPECT_TRUE(same_page(
-            writer::render_page(test::with_design(test::fixture_record(), c.index)), expected))
-            << writer::designs()[c.index].name;
+        EXPECT_TRUE(
+            same_page(writer::render_page(test::with_design(test::fixture_record(), i)), expected))
+            << c.name;
     }
 }
 
@@ -211,14 +227,14 @@ TEST(Pages, LineCountsWithoutLineEndsInTheTexts) {
         record.questions[i].assign("001.q");
         record.answers[i].assign("a");
     }
-    const std::size_t lines[] = {858, 857, 860, 254, 253, 254, 240, 240, 240, 239, 239, 239};
     for (int i = 0; i < writer::kDesignCount; ++i) {
+        const std::size_t lines = design_cases()[i].lines;
         const std::string page = writer::render_page(test::with_design(record, i));
-        EXPECT_EQ(count(page, "\n"), lines[i]) << writer::designs()[i].name;
-        EXPECT_EQ(count(page, "\r\n"), lines[i]) << writer::designs()[i].name;
+        EXPECT_EQ(count(page, "\n"), lines) << writer::designs()[i].name;
+        EXPECT_EQ(count(page, "\r\n"), lines) << writer::designs()[i].name;
         // Only Ver1 holds a CR of its own: `.title{` CR CR LF.
         const std::size_t stray = i == 0 ? 1 : 0;
-        EXPECT_EQ(count(page, "\r"), lines[i] + stray) << writer::designs()[i].name;
+        EXPECT_EQ(count(page, "\r"), lines + stray) << writer::designs()[i].name;
         EXPECT_EQ(count(page, ".title{\r\r\n"), stray);
         EXPECT_TRUE(page.ends_with("</HTML>\r\n")) << writer::designs()[i].name;
     }

@@ -59,7 +59,7 @@ class AnswerTest final : public QObject {
 
 private slots:
     void init() {
-        folder_ = std::make_unique<TempFolder>();
+        folder_ = std::make_unique<ScratchFolder>(true);
         boxes_ = std::make_unique<Boxes>();
         write_set(kTitle, sample_set_lines());
     }
@@ -77,8 +77,6 @@ private slots:
         QCOMPARE(screen.dialog->focusWidget(), screen.next);
         QVERIFY(screen.next->isDefault());
         QCOMPARE(screen.room->text(), QStringLiteral("残り 999 バイト"));
-        QVERIFY2(clipped_labels(screen.dialog.get()).isEmpty(),
-                 qPrintable(clipped_labels(screen.dialog.get()).join(", ")));
     }
 
     void back_on_question_one_stores_nothing() {
@@ -194,39 +192,6 @@ private slots:
         QVERIFY(!screen.dialog->isVisible());
     }
 
-    void cancel_asks_first_data() {
-        QTest::addColumn<QString>("how");
-        QTest::addColumn<bool>("yes");
-        for (const char* how : {"button", "escape", "close box"}) {
-            QTest::addRow("%s, yes", how) << QString::fromLatin1(how) << true;
-            QTest::addRow("%s, no", how) << QString::fromLatin1(how) << false;
-        }
-    }
-    void cancel_asks_first() {
-        QFETCH(QString, how);
-        QFETCH(bool, yes);
-        WizardRecord record;
-        Screen screen = open_screen(record);
-        QTest::mouseClick(screen.next, Qt::LeftButton);
-        QTest::keyClicks(screen.edit, QStringLiteral("draft"));
-        boxes_->answer_next(yes ? Answer::yes : Answer::no);
-
-        if (how == QLatin1String("button")) QTest::mouseClick(screen.cancel, Qt::LeftButton);
-        if (how == QLatin1String("escape")) QTest::keyClick(screen.dialog.get(), Qt::Key_Escape);
-        if (how == QLatin1String("close box")) screen.dialog->close();
-
-        QCOMPARE(boxes_->shown().size(), std::size_t{1});
-        const Message& box = boxes_->shown().front();
-        QCOMPARE(box.text, kQuitQuestion);
-        QCOMPARE(box.title, kQuitTitle);
-        QVERIFY(box.icon == Icon::none && box.buttons == Buttons::yes_no);
-        QCOMPARE(screen.dialog->isVisible(), !yes);
-        if (yes) QCOMPARE(screen.dialog->result(), int(QDialog::Rejected));
-        QCOMPARE(record.q_no, 2);
-        QCOMPARE(screen.edit->toPlainText(), QStringLiteral("draft"));
-        QVERIFY(answer_bytes(record, 2).empty());  // nothing stored either way
-    }
-
     void the_answer_is_held_to_999_bytes() {
         WizardRecord record;
         Screen screen = open_screen(record);
@@ -331,7 +296,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<TempFolder> folder_;
+    std::unique_ptr<ScratchFolder> folder_;
     std::unique_ptr<Boxes> boxes_;
 };
 

@@ -2,6 +2,7 @@
 // confirming a design, and the quit question.
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
@@ -19,6 +20,10 @@ using screens::desin;
 using screens::hreftext;
 
 namespace {
+
+QString from_utf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
 
 struct Screen {
     std::unique_ptr<desin> dialog;
@@ -56,8 +61,6 @@ private slots:
         QCOMPARE(screen.list->currentText(), QString());
         QVERIFY(screen.decide->isDefault());
         QVERIFY(screen.dialog->findChild<QPushButton*>(QStringLiteral("ctl2"))->isHidden());
-        QVERIFY2(clipped_labels(screen.dialog.get()).isEmpty(),
-                 qPrintable(clipped_labels(screen.dialog.get()).join(", ")));
     }
 
     void deciding_without_a_design_says_so() {
@@ -92,7 +95,17 @@ private slots:
         QVERIFY(boxes_->shown().empty());
     }
 
+    // Each label, clicked on the real screen, hands the desktop the existing
+    // page of its own design in the preview folder, through the opener's rules.
     void preview_links_open_their_pages() {
+        ScratchFolder data;
+        const QString folder = qpath(data / "mirevo/tem_mat");
+        QVERIFY(QDir().mkpath(folder));
+        for (const writer::Design& design : writer::designs()) {
+            write_file(data / "mirevo/tem_mat" / design.preview_file, "<HTML></HTML>");
+        }
+        const QString real_folder = QFileInfo(folder).canonicalFilePath();
+        EnvironmentVariable data_home("XDG_DATA_HOME", qpath(data.path()));
         Links links;
         WizardRecord record;
         Screen screen = open_screen(record);
@@ -103,17 +116,26 @@ private slots:
             QCOMPARE(link->toolTip(), link->text());
             QCOMPARE(link->accessibleName().toStdString(),
                      std::string(design.name) + "のプレビュー");
-            const QUrl address = QUrl::fromEncoded(link->url());
-            QVERIFY(address.isLocalFile());
-            QVERIFY(address.toLocalFile().endsWith(QStringLiteral("/tem_mat/") +
-                                                   QString::fromUtf8(design.preview_file.data())));
+            QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
+            QCOMPARE(links.opened().size(), i + 1);
+            QCOMPARE(links.opened().back(),
+                     QUrl::fromLocalFile(real_folder + u'/' + from_utf8(design.preview_file)));
         }
-        const QPoint middle = screen.link(1022)->rect().center();
-        QTest::mouseClick(screen.link(1022), Qt::LeftButton, {}, middle);
-        QCOMPARE(links.opened().size(), 1);
-        QVERIFY(links.opened().front().startsWith("file://"));
-        QVERIFY(links.opened().front().endsWith("/tem_mat/4-1.htm"));
         QVERIFY(screen.dialog->isVisible());
+        QVERIFY(record.design.empty());
+    }
+
+    // Without the preview pages a click opens nothing rather than a dead address.
+    void a_missing_preview_page_opens_nothing() {
+        ScratchFolder data;
+        std::filesystem::create_directories(data / "mirevo/tem_mat");
+        EnvironmentVariable data_home("XDG_DATA_HOME", qpath(data.path()));
+        Links links;
+        WizardRecord record;
+        Screen screen = open_screen(record);
+        QTest::mouseClick(screen.link(1013), Qt::LeftButton, {},
+                          screen.link(1013)->rect().center());
+        QVERIFY(links.opened().isEmpty());
     }
 
     void credit_link_names_the_template_site() {
@@ -124,14 +146,14 @@ private slots:
         QCOMPARE(credit->text(), QStringLiteral("ルミナ"));
         QCOMPARE(credit->toolTip(), QStringLiteral("ルミナ"));
         QTest::mouseClick(credit, Qt::LeftButton, {}, credit->rect().center());
-        QCOMPARE(links.opened(), QList<QByteArray>{QByteArray(screens::kCreditSiteAddress)});
-        QVERIFY(links.opened().front().startsWith("https://"));
+        QCOMPARE(links.opened(),
+                 QList<QUrl>{QUrl(QString::fromLatin1(screens::kCreditSiteAddress))});
     }
 
     void preview_folder_is_the_first_that_exists() {
-        TempFolder folder;
-        const QString beside = folder.file(QStringLiteral("bin/tem_mat"));
-        const QString installed = folder.file(QStringLiteral("share/mirevo/tem_mat"));
+        ScratchFolder folder;
+        const QString beside = qpath(folder / "bin/tem_mat");
+        const QString installed = qpath(folder / "share/mirevo/tem_mat");
         QCOMPARE(screens::previews::find_folder({beside, installed}), beside);
         QDir().mkpath(installed);
         QCOMPARE(screens::previews::find_folder({beside, installed}), installed);
@@ -146,29 +168,6 @@ private slots:
         QVERIFY(address.startsWith("file:///home/user/"));
         QVERIFY(!address.contains(' '));
         QCOMPARE(QUrl::fromEncoded(address).toLocalFile(), folder + QStringLiteral("/2-3.htm"));
-    }
-
-    void cancel_asks_first_data() { add_quit_rows(); }
-    void cancel_asks_first() {
-        QFETCH(bool, escape);
-        QFETCH(bool, yes);
-        WizardRecord record;
-        Screen screen = open_screen(record);
-        screen.list->setCurrentIndex(4);
-        boxes_->answer_next(yes ? Answer::yes : Answer::no);
-        if (escape) {
-            QTest::keyClick(screen.dialog.get(), Qt::Key_Escape);
-        } else {
-            screen.dialog->close();
-        }
-        QCOMPARE(boxes_->shown().size(), std::size_t{1});
-        QCOMPARE(boxes_->shown().front().text, kQuitQuestion);
-        QCOMPARE(boxes_->shown().front().title, kQuitTitle);
-        QVERIFY(boxes_->shown().front().buttons == Buttons::yes_no);
-        QCOMPARE(screen.dialog->isVisible(), !yes);
-        if (yes) QCOMPARE(screen.dialog->result(), int(QDialog::Rejected));
-        QCOMPARE(screen.list->currentIndex(), 4);
-        QVERIFY(record.design.empty());
     }
 
 private:

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QMouseEvent>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include "screens/hreftext.h"
@@ -30,21 +29,6 @@ void send_leave(hreftext& label) {
     QEvent event(QEvent::Leave);
     QApplication::sendEvent(&label, &event);
 }
-
-// Records what the safe opener hands to the desktop.
-class Launched final {
-public:
-    Launched() {
-        opener::set_launcher([this](const QUrl& url) { urls_ << url; });
-    }
-    ~Launched() { opener::set_launcher({}); }
-    Launched(const Launched&) = delete;
-    Launched& operator=(const Launched&) = delete;
-    const QList<QUrl>& urls() const { return urls_; }
-
-private:
-    QList<QUrl> urls_;
-};
 
 QByteArray sjis(const QString& text) {
     return QByteArray::fromStdString(mirevo::test::sjis_of(text));
@@ -125,21 +109,18 @@ private slots:
 
         QTest::mouseClick(&label, Qt::LeftButton);
         QTest::mouseClick(&label, Qt::LeftButton);
-        QCOMPARE(links.opened(),
-                 QList<QByteArray>({"http://provider.example/ \n", "http://provider.example/ \n"}));
-        QCOMPARE(label.url(), QByteArray("http://provider.example/ \n"));
+        const QUrl trimmed(QStringLiteral("http://provider.example/"));
+        QCOMPARE(links.opened(), QList<QUrl>({trimmed, trimmed}));
+        QCOMPARE(label.url(), QByteArray("http://provider.example/ \n"));  // held as set
     }
 
     void empty_address_becomes_the_own_text_which_is_not_opened() {
-        Launched launched;
+        mirevo::test::Links links;
         hreftext label(QStringLiteral("質問提供者様サイトへ"));
         label.open();
         QCOMPARE(label.url(), sjis(QStringLiteral("質問提供者様サイトへ")));
-        QVERIFY(launched.urls().isEmpty());
-
-        mirevo::test::Links links;
         label.open();
-        QCOMPARE(links.opened(), QList<QByteArray>({sjis(QStringLiteral("質問提供者様サイトへ"))}));
+        QVERIFY(links.opened().isEmpty());
     }
 
     void provider_addresses_open_only_on_the_web_data() {
@@ -166,30 +147,28 @@ private slots:
     void provider_addresses_open_only_on_the_web() {
         QFETCH(QByteArray, address);
         QFETCH(QString, opened);
-        Launched launched;
+        mirevo::test::Links launched;
         hreftext label(QStringLiteral("質問提供者様サイトへ"));
         label.SetURL(address);
         label.open();
         if (opened.isEmpty()) {
-            QVERIFY2(launched.urls().isEmpty(), qPrintable(launched.urls().value(0).toString()));
+            QVERIFY2(launched.opened().isEmpty(),
+                     qPrintable(launched.opened().value(0).toString()));
         } else {
-            QCOMPARE(launched.urls().size(), 1);
-            QCOMPARE(launched.urls().front().toString(), opened);
+            QCOMPARE(launched.opened().size(), 1);
+            QCOMPARE(launched.opened().front().toString(), opened);
         }
         QCOMPARE(label.url(), address);  // the label keeps the bytes as held
     }
 
     void preview_files_open_only_inside_their_folder() {
-        QTemporaryDir root;
-        QVERIFY(QDir(root.path()).mkpath(QStringLiteral("tem_mat")));
-        const QString folder = root.filePath(QStringLiteral("tem_mat"));
-        for (const QString& name :
-             {QStringLiteral("tem_mat/1-1.htm"), QStringLiteral("secret.htm")}) {
-            QFile file(root.filePath(name));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-        }
+        mirevo::test::ScratchFolder root;
+        std::filesystem::create_directories(root / "tem_mat");
+        mirevo::test::write_file(root / "tem_mat/1-1.htm", "");
+        mirevo::test::write_file(root / "secret.htm", "");
+        const QString folder = mirevo::test::qpath(root / "tem_mat");
         const QString inside = QDir(folder).filePath(QStringLiteral("1-1.htm"));
-        Launched launched;
+        mirevo::test::Links launched;
         auto open_in_preview_label = [&folder](const QByteArray& address) {
             hreftext label(QStringLiteral("Ver1"));
             label.allow_files_in(folder);
@@ -201,18 +180,18 @@ private slots:
         open_in_preview_label(
             QUrl::fromLocalFile(folder + QStringLiteral("/../secret.htm")).toEncoded());
         open_in_preview_label(
-            QUrl::fromLocalFile(root.filePath(QStringLiteral("secret.htm"))).toEncoded());
+            QUrl::fromLocalFile(mirevo::test::qpath(root / "secret.htm")).toEncoded());
         open_in_preview_label(QUrl::fromLocalFile(folder + QStringLiteral("/9-9.htm")).toEncoded());
         open_in_preview_label(QUrl::fromLocalFile(folder).toEncoded());
         open_in_preview_label("https://template-site.example/");
-        QCOMPARE(launched.urls(), QList<QUrl>({QUrl::fromLocalFile(inside),
-                                               QUrl("https://template-site.example/")}));
+        QCOMPARE(launched.opened(), QList<QUrl>({QUrl::fromLocalFile(inside),
+                                                 QUrl("https://template-site.example/")}));
 
         // A label without a files folder opens no file at all.
         hreftext web_only(QStringLiteral("質問提供者様サイトへ"));
         web_only.SetURL(QUrl::fromLocalFile(inside));
         web_only.open();
-        QCOMPARE(launched.urls().size(), 2);
+        QCOMPARE(launched.opened().size(), 2);
     }
 
     void is_a_link_to_assistive_technology() {
@@ -226,7 +205,7 @@ private slots:
         QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Ver2"));
         QVERIFY(accessible->actionInterface());
         accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        QCOMPARE(links.opened(), QList<QByteArray>({"https://template-site.example/"}));
+        QCOMPARE(links.opened(), QList<QUrl>({QUrl("https://template-site.example/")}));
     }
 };
 

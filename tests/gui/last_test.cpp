@@ -1,7 +1,6 @@
-// The completion screen: its two texts, the full path of the written page,
+// The completion screen: the full path of the written page,
 // and its three endings.
 
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -17,16 +16,11 @@ class LastTest final : public QObject {
     Q_OBJECT
 
 private slots:
-    void shows_the_texts_and_the_page_path() {
+    void shows_the_page_path_whole() {
         const std::filesystem::path page =
             std::filesystem::path("/home/user/ホームページ作り/自己紹介 2.html");
         last screen(page);
         screen.show();
-        QStringList texts;
-        for (const QLabel* label : screen.findChildren<QLabel*>()) texts << label->text();
-        QCOMPARE(texts,
-                 (QStringList{QStringLiteral("おつかれさまでした"),
-                              QStringLiteral("このプログラムのあるフォルダにHTMLを生成しました")}));
         auto* path = screen.findChild<QPlainTextEdit*>(QStringLiteral("ctl1003"));
         QVERIFY(path);
         QCOMPARE(path->toPlainText(),
@@ -34,9 +28,7 @@ private slots:
         QVERIFY(path->isReadOnly());
         QVERIFY(path->textInteractionFlags() & Qt::TextSelectableByMouse);
         QVERIFY(path->textInteractionFlags() & Qt::TextSelectableByKeyboard);
-        QVERIFY(!path->accessibleName().isEmpty());
-        QVERIFY2(clipped_labels(&screen).isEmpty(), qPrintable(clipped_labels(&screen).join(", ")));
-        // The whole path is visible without scrolling.
+        QVERIFY(!path->accessibleName().isEmpty());  // The whole path is visible without scrolling.
         QVERIFY(path->document()->size().height() * path->fontMetrics().lineSpacing() <=
                 path->viewport()->height());
     }

@@ -41,7 +41,7 @@ class PassTest final : public QObject {
 
 private slots:
     void missing_set_file_leads_to_a_fresh_selection() {
-        mirevo::test::TempFolder folder;
+        mirevo::test::ScratchFolder folder{true};
         auto record = std::make_unique<WizardRecord>();
         mirevo::start main_screen(*record);
         main_screen.show();
@@ -62,8 +62,7 @@ private slots:
             record->answers[7].assign("typed in between");
             return mirevo::test::Answer::ok;
         });
-        script.start();
-        mirevo::run_pass(*record, &main_screen);
+        script.run([&] { mirevo::run_pass(*record, &main_screen); });
         mirevo::screens::msgbox::set_handler({});
         QVERIFY2(script.done(), qPrintable(script.failure()));
         QCOMPARE(warnings, 2);
@@ -74,14 +73,13 @@ private slots:
     }
 
     void missing_file_warning_is_the_open_failure_box() {
-        mirevo::test::TempFolder folder;
+        mirevo::test::ScratchFolder folder{true};
         auto record = std::make_unique<WizardRecord>();
         Boxes boxes;
         mirevo::start main_screen(*record);
         ModalScript script;
         script.then("select", choose(4, kMissingTitle)).then("select", cancel);
-        script.start();
-        mirevo::run_pass(*record, &main_screen);
+        script.run([&] { mirevo::run_pass(*record, &main_screen); });
         QVERIFY2(script.done(), qPrintable(script.failure()));
         QCOMPARE(boxes.texts(), QStringList({"読み込みファイルをオープンできません"}));
         QCOMPARE(boxes.shown().front().icon, mirevo::test::Icon::warning);
@@ -95,7 +93,7 @@ private slots:
 
     void cancel_ends_the_pass() {
         QFETCH(QStringList, screens);
-        mirevo::test::TempFolder folder;
+        mirevo::test::ScratchFolder folder{true};
         mirevo::test::write_set(kPresentTitle, mirevo::test::sample_set_lines());
         auto record = std::make_unique<WizardRecord>();
         record->answers[1].assign("earlier pass");
@@ -109,8 +107,7 @@ private slots:
             const bool last = i + 1 == screens.size();
             script.then(screens[i], last ? ModalScript::Action(cancel) : choose(3, kPresentTitle));
         }
-        script.start();
-        mirevo::run_pass(*record, &main_screen);
+        script.run([&] { mirevo::run_pass(*record, &main_screen); });
         QVERIFY2(script.done(), qPrintable(script.failure()));
         QCOMPARE(script.seen(), screens);
         QVERIFY(boxes.shown().empty());
@@ -120,13 +117,12 @@ private slots:
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
         ModalScript again;
         again.then("select", cancel);
-        again.start();
-        mirevo::run_pass(*record, &main_screen);
+        again.run([&] { mirevo::run_pass(*record, &main_screen); });
         QVERIFY2(again.done(), qPrintable(again.failure()));
     }
 
     void screens_of_a_pass_are_centred_over_the_main_screen() {
-        mirevo::test::TempFolder folder;
+        mirevo::test::ScratchFolder folder{true};
         auto record = std::make_unique<WizardRecord>();
         mirevo::start main_screen(*record);
         main_screen.show();
@@ -137,8 +133,7 @@ private slots:
             seen_parent = screen->parentWidget();
             screen->reject();
         });
-        script.start();
-        mirevo::run_pass(*record, &main_screen);
+        script.run([&] { mirevo::run_pass(*record, &main_screen); });
         QVERIFY2(script.done(), qPrintable(script.failure()));
         QCOMPARE(seen_parent, &main_screen);
     }

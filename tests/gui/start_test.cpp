@@ -1,7 +1,6 @@
 // The main screen: its template, its title bar, its endings, and passes that
 // always come back to it.
 
-#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
@@ -25,20 +24,12 @@ class StartTest final : public QObject {
     Q_OBJECT
 
 private slots:
-    void shows_its_template() {
+    // Its captions and texts are checked with every other screen's; here what
+    // only the main screen has.
+    void has_its_icon_and_a_fixed_size() {
         start screen(mirevo::app::instance().record());
-        QCOMPARE(screen.windowTitle(), QStringLiteral("MirevoクリエイターVer2[メインWindow]"));
-        QCOMPARE(button(screen, 1)->text(), QStringLiteral("作成"));
         QVERIFY(button(screen, 1)->isDefault());
-        QCOMPARE(button(screen, 2)->text(), QStringLiteral("終了"));
-        QCOMPARE(screen.findChild<QGroupBox*>()->title(), QStringLiteral("作成開始"));
-        QStringList texts;
-        for (const QLabel* label : screen.findChildren<QLabel*>()) texts << label->text();
-        QCOMPARE(
-            texts,
-            QStringList({QString::fromUtf8(start::kCredit),
-                         QStringLiteral("このダイアログの指示に従って、自分の自己紹介を作ろう!!"),
-                         QStringLiteral("HTML出力されるので、ホームページに使用できます。")}));
+        QCOMPARE(screen.findChildren<QLabel*>().front()->text(), QString::fromUtf8(start::kCredit));
         QCOMPARE(screen.findChildren<QLabel*>().front()->alignment() & Qt::AlignHorizontal_Mask,
                  Qt::AlignRight);
         QVERIFY(screen.minimumSize() == screen.maximumSize());  // fixed size
@@ -50,7 +41,6 @@ private slots:
         QCOMPARE(icon.pixelColor(6, 32).blue() > 150 && icon.pixelColor(6, 32).red() < 80, true);
         QCOMPARE(icon.pixelColor(0, 0).alpha(), 0);
         QVERIFY(button(screen, 1)->accessibleName() == QStringLiteral("作成"));
-        QCOMPARE(mirevo::test::clipped_labels(&screen), QStringList());
     }
 
     void title_bar_has_no_close_minimise_or_maximise_button() {
@@ -82,20 +72,23 @@ private slots:
         QFETCH(bool, by_escape);
         mirevo::test::Boxes boxes;
         start screen(mirevo::app::instance().record());
-        QTimer::singleShot(0, &screen, [&screen, by_escape] {
+        mirevo::test::ModalScript script;
+        script.then(QStringLiteral("start"), [by_escape](QDialog* shown) {
             if (by_escape) {
-                QTest::keyClick(&screen, Qt::Key_Escape);
+                QTest::keyClick(shown, Qt::Key_Escape);
             } else {
-                button(screen, 2)->click();
+                button(*shown, 2)->click();
             }
         });
-        QTimer::singleShot(10000, &screen, [&screen] { screen.done(-1); });  // watchdog
-        QCOMPARE(screen.exec(), int(QDialog::Rejected));
+        int result = -1;
+        script.run([&] { result = screen.exec(); });
+        QVERIFY2(script.done(), qPrintable(script.failure()));
+        QCOMPARE(result, int(QDialog::Rejected));
         QVERIFY(boxes.shown().empty());
     }
 
     void enter_starts_a_pass_and_the_screen_is_usable_after_it() {
-        mirevo::test::TempFolder folder;
+        mirevo::test::ScratchFolder folder{true};
         mirevo::test::Boxes boxes;
         start screen(mirevo::app::instance().record());
         screen.show();
@@ -103,8 +96,7 @@ private slots:
         for (int pass = 0; pass < 2; ++pass) {
             mirevo::test::ModalScript script;
             script.then(QStringLiteral("select"), [](QDialog* select) { select->reject(); });
-            script.start();
-            QTest::keyClick(&screen, Qt::Key_Return);
+            script.run([&] { QTest::keyClick(&screen, Qt::Key_Return); });
             QVERIFY2(script.done(), qPrintable(script.failure()));
             QVERIFY(screen.isVisible());
             QVERIFY(!QApplication::activeModalWidget() ||

@@ -1,7 +1,6 @@
 // The provider notice screen: the link gets line 2 of the set file exactly as
 // read; a missing file is reported and the screen is not shown.
 
-#include <QLabel>
 #include <QPushButton>
 #include <QtTest>
 
@@ -19,12 +18,8 @@ namespace {
 
 const QString kTitle = QStringLiteral("大学生に100の質問");
 
-// Writes the set file's raw bytes.
 void write_raw_set(const QByteArray& bytes) {
-    QDir().mkpath(QStringLiteral("q_mat"));
-    QFile file(QStringLiteral("q_mat/%1.txt").arg(kTitle));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    mirevo::test::write_set_file(kTitle, bytes.toStdString());
 }
 
 hreftext* link_of(war& screen) {
@@ -61,7 +56,7 @@ private slots:
     void link_gets_the_address_as_read() {
         QFETCH(QByteArray, file);
         QFETCH(QByteArray, address);
-        mirevo::test::TempFolder folder;
+        mirevo::test::ScratchFolder folder{true};
         write_raw_set(file);
         auto record = std::make_unique<WizardRecord>();
         record->set_name = mirevo::test::sjis_of(kTitle);
@@ -79,32 +74,36 @@ private slots:
         QCOMPARE(record->provider_url.view(), "");
     }
 
-    void shows_its_template_in_bold() {
-        mirevo::test::TempFolder folder;
-        write_raw_set("P\r\nhttps://p.example/\r\n");
+    // A click on the real screen goes through the opener's rules: only a web
+    // address from the set file reaches the desktop.
+    void a_click_opens_only_a_web_address_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("opened");  // empty: nothing reaches the desktop
+        QTest::newRow("https") << QByteArray("P\r\nhttps://provider.example/q/ \r\n")
+                               << "https://provider.example/q/";
+        QTest::newRow("javascript") << QByteArray("P\r\njavascript:alert(1)\r\n") << "";
+        QTest::newRow("file") << QByteArray("P\r\nfile:///etc/passwd\r\n") << "";
+        QTest::newRow("empty line") << QByteArray("P\r\n\r\nQ1\r\n") << "";
+        QTest::newRow("no line 2") << QByteArray("P\r\n") << "";
+    }
+    void a_click_opens_only_a_web_address() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, opened);
+        mirevo::test::ScratchFolder folder{true};
+        write_raw_set(file);
+        mirevo::test::Links links;
         auto record = std::make_unique<WizardRecord>();
         record->set_name = mirevo::test::sjis_of(kTitle);
         war screen(*record);
         QVERIFY(screen.load());
-        QCOMPARE(screen.windowTitle(), QStringLiteral("MirevoクリエイターVer2[サブWindow]"));
-        QCOMPARE(screen.font().pointSize(), 9);
-        QVERIFY(screen.font().bold());
-        QCOMPARE(screen.font().families().front(), QStringLiteral("MS UI Gothic"));
-        QCOMPARE(screen.findChild<QPushButton*>(control_name(1))->text(),
-                 QStringLiteral("規約を読んだ"));
-        QCOMPARE(screen.findChild<QPushButton*>(control_name(2))->text(),
-                 QStringLiteral("キャンセル"));
-        QStringList texts;
-        for (const QLabel* label : screen.findChildren<QLabel*>()) texts << label->text();
-        QCOMPARE(texts.size(), 4);
-        QVERIFY(texts.contains(QStringLiteral(
-            "質問を配布して下さっているサイト様により、質問の利用規約が異なるため　　「 必 ず "
-            "」規約を確認してきてください。")));
-        QCOMPARE(mirevo::test::clipped_labels(&screen), QStringList());
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        QTest::mouseClick(link_of(screen), Qt::LeftButton, {}, link_of(screen)->rect().center());
+        QCOMPARE(links.opened(), opened.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl(opened)});
     }
 
     void missing_set_file_is_reported_and_the_screen_not_run() {
-        mirevo::test::TempFolder folder;
+        mirevo::test::ScratchFolder folder{true};
         Boxes boxes;
         auto record = std::make_unique<WizardRecord>();
         record->set_name = mirevo::test::sjis_of(QStringLiteral("携帯使いに100の質問"));
@@ -129,19 +128,21 @@ private slots:
     void endings() {
         QFETCH(int, key);
         QFETCH(int, result);
-        mirevo::test::TempFolder folder;
+        mirevo::test::ScratchFolder folder{true};
         write_raw_set("P\r\nhttps://p.example/\r\n");
         Boxes boxes;
         auto record = std::make_unique<WizardRecord>();
         record->set_name = mirevo::test::sjis_of(kTitle);
         war screen(*record);
         QVERIFY(screen.load());
-        QTimer::singleShot(0, &screen, [&screen, key] {
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &screen,
-                            Qt::Key(key));
+        mirevo::test::ModalScript script;
+        script.then(QStringLiteral("war"), [key](QDialog* shown) {
+            QTest::keyClick(shown->focusWidget() ? shown->focusWidget() : shown, Qt::Key(key));
         });
-        QTimer::singleShot(10000, &screen, [&screen] { screen.done(-1); });  // watchdog
-        QCOMPARE(screen.exec(), result);
+        int ended = -1;
+        script.run([&] { ended = screen.exec(); });
+        QVERIFY2(script.done(), qPrintable(script.failure()));
+        QCOMPARE(ended, result);
         QVERIFY(boxes.shown().empty());
     }
 };

@@ -1,8 +1,8 @@
 #pragma once
 
-// Shared pieces of the screen tests: a temporary current folder holding set
-// files, message boxes and links answered and recorded without any real box
-// or browser, and a driver that acts on the modal screens of a run as they
+// Shared pieces of the screen tests, beside the common test support: set
+// files in the current folder, message boxes and links answered and recorded
+// without any real box or browser, and a driver that acts on the modal screens of a run as they
 // come up, with a watchdog so that a test fails instead of hanging.
 
 #include <QApplication>
@@ -12,17 +12,17 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "screens/hreftext.h"
 #include "screens/message_box.h"
-#include "text/encoding.h"
+#include "screens/opener.h"
+#include "support/support.h"
 
 namespace mirevo::test {
 
@@ -32,43 +32,56 @@ using screens::msgbox::Icon;
 using screens::msgbox::Message;
 
 inline std::string sjis_of(const QString& text) {
-    return encoding::to_sjis(text.toStdString());
+    return sjis(text.toStdString());
+}
+
+inline QString qpath(const std::filesystem::path& path) {
+    return QString::fromStdString(path.string());
+}
+
+inline QByteArray read_bytes(const QString& path) {
+    return QByteArray::fromStdString(read_file(path.toStdString()));
 }
 
 inline const QString kQuitQuestion = QStringLiteral("データがすべて消えますが、終了しますか？");
 inline const QString kQuitTitle = QStringLiteral("終了確認");
 
-// Makes a fresh temporary folder the current folder for the test's lifetime.
-class TempFolder final {
+// Sets an environment variable for as long as the object lives.
+class EnvironmentVariable final {
 public:
-    TempFolder() : previous_(QDir::currentPath()) { QDir::setCurrent(dir_.path()); }
-    ~TempFolder() { QDir::setCurrent(previous_); }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    QString path() const { return dir_.path(); }
-    QString file(const QString& name) const { return QDir(dir_.path()).filePath(name); }
+    EnvironmentVariable(const char* name, const QString& value)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), previous_(qgetenv(name)) {
+        qputenv(name, value.toLocal8Bit());
+    }
+    ~EnvironmentVariable() {
+        if (had_) {
+            qputenv(name_, previous_);
+        } else {
+            qunsetenv(name_);
+        }
+    }
+    EnvironmentVariable(const EnvironmentVariable&) = delete;
+    EnvironmentVariable& operator=(const EnvironmentVariable&) = delete;
 
 private:
-    QTemporaryDir dir_;
-    QString previous_;
+    const char* name_;
+    bool had_;
+    QByteArray previous_;
 };
 
-inline QByteArray read_bytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+// Writes q_mat/<title>.txt in the current folder with exactly `bytes`.
+inline void write_set_file(const QString& title, std::string_view bytes) {
+    std::filesystem::create_directories("q_mat");
+    write_file(std::filesystem::path("q_mat") / (title + QStringLiteral(".txt")).toStdString(),
+               bytes);
 }
 
-// Writes q_mat/<title>.txt in the current folder: the lines in Shift-JIS with
-// CR LF line ends (a question's "\r\n" escape is written as its four characters).
+// The set file of `title`: the lines in Shift-JIS with CR LF line ends (a
+// question's "\r\n" escape is written as its four characters).
 inline void write_set(const QString& title, const QStringList& lines) {
-    QDir().mkpath(QStringLiteral("q_mat"));
-    QFile file(QStringLiteral("q_mat/%1.txt").arg(title));
-    if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write the set file");
-    for (const QString& line : lines) {
-        file.write(QByteArray::fromStdString(sjis_of(line)));
-        file.write("\r\n");
-    }
+    std::string bytes;
+    for (const QString& line : lines) bytes += sjis_of(line) + "\r\n";
+    write_set_file(title, bytes);
 }
 
 // Provider, address and questions 1 to 100 ("Q001 質問" and so on).
@@ -119,20 +132,21 @@ private:
     bool always_yes_ = false;
 };
 
-// Keeps the addresses that links would open.
+// Keeps the addresses that the safe opener hands to the desktop: only the
+// launcher is replaced, so every rule of the label and the opener still runs.
 class Links final {
 public:
     Links() {
-        screens::hreftext::set_opener([this](const QByteArray& address) { opened_ << address; });
+        screens::opener::set_launcher([this](const QUrl& url) { opened_ << url; });
     }
-    ~Links() { screens::hreftext::set_opener({}); }
+    ~Links() { screens::opener::set_launcher({}); }
     Links(const Links&) = delete;
     Links& operator=(const Links&) = delete;
 
-    const QList<QByteArray>& opened() const { return opened_; }
+    const QList<QUrl>& opened() const { return opened_; }
 
 private:
-    QList<QByteArray> opened_;
+    QList<QUrl> opened_;
 };
 
 // Text as an input method commits it (QTest's key clicks know ASCII only).
@@ -162,7 +176,8 @@ inline QString screen_name(const QObject* object) {
 // Acts on the modal screens of a run as they come up: each step names the
 // screen it expects and what to do with it. Anything unexpected, or the
 // watchdog, ends every open screen without asking, so the run returns and the
-// test can fail.
+// test can fail. The script watches only while run() runs its code, so a
+// finished script never meets the screens of a later run.
 class ModalScript final {
 public:
     using Action = std::function<void(QDialog*)>;
@@ -181,10 +196,13 @@ public:
         return *this;
     }
 
-    // Starts watching; call it right before the code that runs the screens.
-    void start() {
+    // Runs `code` (which shows the screens) while watching, then stops.
+    void run(const std::function<void()>& code) {
         poll_.start();
         watchdog_.start();
+        code();
+        poll_.stop();
+        watchdog_.stop();
     }
 
     bool done() const { return failure_.isEmpty() && next_ == steps_.size(); }

@@ -2,10 +2,14 @@
 // texts uncut. With MIREVO_SCREENSHOTS set to a folder, each screen is also
 // saved there as <screen>.png (docs/screens/capture.sh runs this under Xvfb).
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -37,6 +41,43 @@ QStringList sample_lines() {
     return lines;
 }
 
+// "family size[ bold]" of a screen's font.
+QString font_of(const QWidget& screen) {
+    const QFont font = screen.font();
+    return QStringLiteral("%1 %2%3")
+        .arg(font.families().value(0))
+        .arg(font.pointSize())
+        .arg(font.bold() ? QStringLiteral(" bold") : QString());
+}
+
+// The texts of the buttons, group boxes and static texts a screen shows, in
+// the order of its controls.
+QStringList shown_texts(const QWidget& screen) {
+    QStringList texts;
+    for (const QWidget* control : screen.findChildren<QWidget*>()) {
+        if (control->isHidden()) continue;
+        QString text;
+        if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+            text = button->text();
+        if (const auto* label = qobject_cast<const QLabel*>(control)) text = label->text();
+        if (const auto* group = qobject_cast<const QGroupBox*>(control)) text = group->title();
+        if (!text.isEmpty()) texts << text;
+    }
+    return texts;
+}
+
+// What the user has typed or chosen on a screen that holds the pass's work.
+QString work_on(const QDialog& screen) {
+    if (const auto* edit = screen.findChild<QPlainTextEdit*>(control_name(1004))) {
+        return edit->toPlainText();
+    }
+    if (const auto* list = screen.findChild<QComboBox*>(control_name(1000))) {
+        return list->currentText();
+    }
+    if (const auto* name = screen.findChild<QLineEdit*>(control_name(1003))) return name->text();
+    return {};
+}
+
 }  // namespace
 
 class WizardScreensTest final : public QObject {
@@ -44,7 +85,7 @@ class WizardScreensTest final : public QObject {
 
 private slots:
     void initTestCase() {
-        folder_ = std::make_unique<TempFolder>();
+        folder_ = std::make_unique<ScratchFolder>(true);
         write_set(kTitle, sample_lines());
         record_.set_name = sjis_of(kTitle);
     }
@@ -74,6 +115,132 @@ private slots:
         if (!folder.isEmpty()) {
             QVERIFY(picture.save(QDir(folder).filePath(name + QStringLiteral(".png"))));
         }
+    }
+
+    // Each screen's caption, font and the texts it shows, as its template gives them.
+    void every_screen_shows_its_template_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("font");
+        QTest::addColumn<QStringList>("texts");
+        const QString sub = QStringLiteral("MirevoクリエイターVer2[サブWindow]");
+        QTest::newRow("start") << "start" << QStringLiteral("MirevoクリエイターVer2[メインWindow]")
+                               << "MS UI Gothic 9"
+                               << QStringList{
+                                      "作成開始",
+                                      "作成",
+                                      "終了",
+                                      QString::fromUtf8(start::kCredit),
+                                      "このダイアログの指示に従って、自分の自己紹介を作ろう!!",
+                                      "HTML出力されるので、ホームページに使用できます。"};
+        QTest::newRow("select") << "select" << sub << "MS Shell Dlg 8"
+                                << QStringList{"回答する", "キャンセル",
+                                               "答えたい質問を選択してください。",
+                                               "ジャンル指定 ："};
+        QTest::newRow("war") << "war" << sub << "MS UI Gothic 9 bold"
+                             << QStringList{"規約を読んだ",
+                                            "キャンセル",
+                                            "注意",
+                                            "下記リンクが、質問提供者のホームページアドレスです。",
+                                            "質問提供者様サイトへ",
+                                            "質問を配布して下さっているサイト様により、質問の利用規"
+                                            "約が異なるため　　「 必 ず 」規約を確認してきてくださ"
+                                            "い。"};
+        QTest::newRow("answer") << "answer" << sub << "MS UI Gothic 12"
+                                << QStringList{"次へ", "キャンセル", "ここにあなたの答えを入力",
+                                               "残り 963 バイト", "戻る"};
+        QTest::newRow("desin") << "desin" << sub << "MS UI Gothic 11"
+                               << QStringList{"決定",
+                                              "お好きなデザインを選択してください。",
+                                              "テンプレ1",
+                                              "テンプレ3",
+                                              "Ver1",
+                                              "テンプレ2",
+                                              "テンプレ4",
+                                              "Doz2",
+                                              "Ver3",
+                                              "青版",
+                                              "緑版",
+                                              "灰版",
+                                              "青版",
+                                              "緑版",
+                                              "灰版",
+                                              "緑版",
+                                              "青版",
+                                              "灰版",
+                                              "テンプレートをお借りしたサイト様",
+                                              "ルミナ"};
+        QTest::newRow("filemirevo")
+            << "filemirevo" << sub << "MS Shell Dlg 8"
+            << QStringList{"確定", "ファイル名を入力してください。", ".html"};
+        QTest::newRow("last") << "last" << sub << "MS UI Gothic 12"
+                              << QStringList{"OK", "おつかれさまでした",
+                                             "このプログラムのあるフォルダにHTMLを生成しました"};
+    }
+    void every_screen_shows_its_template() {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QString, font);
+        QFETCH(QStringList, texts);
+        Boxes boxes;
+        std::unique_ptr<QDialog> screen = open(name);
+        QVERIFY(screen);
+        QCOMPARE(screen->windowTitle(), caption);
+        QCOMPARE(font_of(*screen), font);
+        QCOMPARE(shown_texts(*screen), texts);
+    }
+
+    // The screens that hold the pass's work ask before they end, however the
+    // user cancels, and lose nothing when the answer is No.
+    void cancel_asks_first_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("yes");
+        for (const char* name : {"answer", "desin", "filemirevo"}) {
+            QStringList ways{QStringLiteral("escape"), QStringLiteral("close box")};
+            // Only the questions screen shows its cancel button.
+            if (QLatin1String(name) == QLatin1String("answer")) ways << QStringLiteral("button");
+            for (const QString& how : ways) {
+                for (bool yes : {true, false}) {
+                    QTest::addRow("%s, %s, %s", name, qPrintable(how), yes ? "yes" : "no")
+                        << QString::fromLatin1(name) << how << yes;
+                }
+            }
+        }
+    }
+    void cancel_asks_first() {
+        QFETCH(QString, name);
+        QFETCH(QString, how);
+        QFETCH(bool, yes);
+        Boxes boxes;
+        std::unique_ptr<QDialog> screen = open(name);
+        QVERIFY(screen);
+        screen->show();
+        const auto before = std::make_unique<WizardRecord>(record_);
+        const QString typed = work_on(*screen);
+        const QStringList files = QDir().entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+        boxes.answer_next(yes ? Answer::yes : Answer::no);
+
+        if (how == QLatin1String("button")) {
+            QTest::mouseClick(screen->findChild<QPushButton*>(control_name(2)), Qt::LeftButton);
+        } else if (how == QLatin1String("escape")) {
+            QTest::keyClick(screen.get(), Qt::Key_Escape);
+        } else {
+            screen->close();
+        }
+
+        QCOMPARE(boxes.shown().size(), std::size_t{1});
+        const Message& box = boxes.shown().front();
+        QCOMPARE(box.text, kQuitQuestion);
+        QCOMPARE(box.title, kQuitTitle);
+        QCOMPARE(box.owner, screen.get());
+        QVERIFY(box.icon == Icon::none && box.buttons == Buttons::yes_no);
+        QCOMPARE(screen->isVisible(), !yes);
+        if (yes) QCOMPARE(screen->result(), int(QDialog::Rejected));
+        // Nothing stored, written or cleared either way.
+        QCOMPARE(work_on(*screen), typed);
+        QVERIFY(*before == record_);
+        QCOMPARE(QDir().entryList(QDir::NoDotAndDotDot | QDir::AllEntries), files);
     }
 
 private:
@@ -118,7 +285,7 @@ private:
         return nullptr;
     }
 
-    std::unique_ptr<TempFolder> folder_;
+    std::unique_ptr<ScratchFolder> folder_;
     WizardRecord record_;
 };
 

@@ -110,10 +110,7 @@ QStringList sample_answers() {
 
 // What mirevo-page writes as cli.html for the same set, answers and design.
 QByteArray cli_page(const QStringList& answers, const QString& design) {
-    QFile file(QStringLiteral("answers.txt"));
-    if (!file.open(QIODevice::WriteOnly)) return {};
-    file.write((answers.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
-    file.close();
+    write_file("answers.txt", (answers.join(QLatin1Char('\n')) + QLatin1Char('\n')).toStdString());
     QProcess cli;
     cli.start(
         QStringLiteral(MIREVO_PAGE_BIN),
@@ -127,8 +124,9 @@ QByteArray cli_page(const QStringList& answers, const QString& design) {
     return read_bytes(QStringLiteral("cli.html"));
 }
 
-QStringList pages_in(const TempFolder& folder) {
-    return QDir(folder.path()).entryList({QStringLiteral("*.html")}, QDir::Files | QDir::Hidden);
+QStringList pages_in(const ScratchFolder& folder) {
+    return QDir(qpath(folder.path()))
+        .entryList({QStringLiteral("*.html")}, QDir::Files | QDir::Hidden);
 }
 
 }  // namespace
@@ -138,7 +136,7 @@ class WizardTest final : public QObject {
 
 private slots:
     void init() {
-        folder_ = std::make_unique<TempFolder>();
+        folder_ = std::make_unique<ScratchFolder>(true);
         write_set(kTitle, sample_set_lines());
         record_ = std::make_unique<WizardRecord>();
         main_screen_ = std::make_unique<start>(*record_);
@@ -170,12 +168,11 @@ private slots:
                 shown_path = control<QPlainTextEdit>(screen, 1003)->toPlainText();
                 click(screen, 1);
             });
-        script.start();
-        click(main_screen_.get(), 1);  // "作成"
+        script.run([&] { click(main_screen_.get(), 1); });  // "作成"
 
         QVERIFY2(script.done(), qPrintable(script.failure()));
         QVERIFY2(boxes.shown().empty(), qPrintable(boxes.texts().join(QLatin1Char('|'))));
-        QCOMPARE(shown_path, folder_->file(QStringLiteral("page.html")));
+        QCOMPARE(shown_path, qpath(*folder_ / "page.html"));
         const QByteArray page = read_bytes(QStringLiteral("page.html"));
         QVERIFY(page.size() > 1000);
         QCOMPARE(std::string(record_->design.view()), writer::design_name_sjis(design));
@@ -201,8 +198,7 @@ private slots:
             .then("desin", choose_design(4))
             .then("filemirevo", name_the_page(QStringLiteral("lines")))
             .then("last", [](QDialog* screen) { QTest::keyClick(screen, Qt::Key_Escape); });
-        script.start();
-        click(main_screen_.get(), 1);
+        script.run([&] { click(main_screen_.get(), 1); });
         QVERIFY2(script.done(), qPrintable(script.failure()));
 
         QCOMPARE(std::string(record_->answers[1].view()),
@@ -252,8 +248,7 @@ private slots:
                 });
             }
         }
-        script.start();
-        click(main_screen_.get(), 1);
+        script.run([&] { click(main_screen_.get(), 1); });
 
         QVERIFY2(script.done(), qPrintable(script.failure()));
         QCOMPARE(boxes.texts(), QStringList{kQuitQuestion});
@@ -270,8 +265,7 @@ private slots:
                                     [](const auto& slot) { return slot.empty(); });
             screen->reject();
         });
-        again.start();
-        click(main_screen_.get(), 1);
+        again.run([&] { click(main_screen_.get(), 1); });
         QVERIFY2(again.done(), qPrintable(again.failure()));
         QVERIFY(all_empty);
     }
@@ -288,8 +282,7 @@ private slots:
                       read_the_notice(screen);
                   })
             .then("select", [](QDialog* screen) { QTest::keyClick(screen, Qt::Key_Escape); });
-        script.start();
-        click(main_screen_.get(), 1);
+        script.run([&] { click(main_screen_.get(), 1); });
         QVERIFY2(script.done(), qPrintable(script.failure()));
         QCOMPARE(boxes.texts(),
                  QStringList{QStringLiteral("読み込みファイルをオープンできません")});
@@ -298,7 +291,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<TempFolder> folder_;
+    std::unique_ptr<ScratchFolder> folder_;
     std::unique_ptr<WizardRecord> record_;
     std::unique_ptr<start> main_screen_;
 };
