@@ -7,11 +7,6 @@
 
 #include "app/pass.h"
 
-// The icons are compiled into a static library, so they are registered by hand.
-static void register_icon_resources() {
-    Q_INIT_RESOURCE(icons);
-}
-
 namespace mirevo {
 
 namespace {
@@ -33,7 +28,6 @@ constexpr ControlSpec kControls[] = {
 // The window icon in the sizes window managers ask for. The pixels are held
 // raw, so that showing the main screen needs no image decoder.
 QIcon program_icon() {
-    register_icon_resources();
     QIcon icon;
     for (int size : {16, 32, 48, 64}) {
         const QResource pixels(QStringLiteral(":/icons/mirevo-%1.rgba").arg(size));
