@@ -1,8 +1,12 @@
 #include "screens/answer.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
+#include <algorithm>
+#include <memory>
 
 #include "questions/set_file.h"
 #include "screens/answer_edit.h"
@@ -35,6 +39,8 @@ constexpr TemplateSpec kTemplate{kSubWindowCaption, "MS UI Gothic", 12, false, 2
 
 constexpr int kFirstQuestion = 1;
 constexpr std::size_t kAnswerMaxBytes = kAnswerLimit - 1;
+// How long typing must pause before the answer being typed goes into the draft.
+constexpr int kDraftPauseMs = 2000;
 
 // Shift-JIS text with CR LF line breaks as the edits show it.
 QString shown_text(std::string_view sjis_text) {
@@ -50,10 +56,18 @@ answer::answer(WizardRecord& record, QWidget* parent)
       q_view_(control<QPlainTextEdit>(kQuestionView)),
       a_edit_(control<QPlainTextEdit>(kAnswerEdit)),
       room_label_(control<QLabel>(kRoomLabel)),
-      limiter_(new answer_limiter(a_edit_, kAnswerMaxBytes)) {
+      limiter_(new answer_limiter(a_edit_, kAnswerMaxBytes)),
+      typing_paused_(new QTimer(this)) {
     connect(control<QPushButton>(kBack), &QPushButton::clicked, this, &answer::back);
     connect(limiter_, &answer_limiter::room_changed, this, &answer::show_room);
     show_room(limiter_->room());
+    // Enter makes a line break in the answer; Ctrl+Enter goes on.
+    a_edit_->installEventFilter(this);
+    control<QPushButton>(1)->setToolTip(QStringLiteral("次の質問へ (Ctrl+Enter)"));
+    typing_paused_->setSingleShot(true);
+    typing_paused_->setInterval(kDraftPauseMs);
+    connect(typing_paused_, &QTimer::timeout, this, &answer::report_draft);
+    connect(a_edit_, &QPlainTextEdit::textChanged, typing_paused_, qOverload<>(&QTimer::start));
 }
 
 bool answer::load() {
@@ -63,20 +77,27 @@ bool answer::load() {
         disp_q_[i] = sjis::replace_all(record_.questions[i].view(), sjis::kLineBreakEscape, "\r\n");
     }
     record_.q_no = kFirstQuestion;
-    q_view_->setPlainText(shown_text(disp_q_[kFirstQuestion]));
-    limiter_->set_text(QString());
+    show_question();
+    limiter_->set_text(QString());  // the answers were emptied with the set selection
     return true;
+}
+
+void answer::go_to(int question) {
+    record_.q_no = std::clamp(question, kFirstQuestion, kQuestionCount);
+    show_question();
 }
 
 void answer::accept() {
     if (record_.q_no >= kQuestionCount) {
         store_answer(kQuestionCount);
+        report_draft();
         TemplateDialog::accept();
         return;
     }
     ++record_.q_no;
     store_answer(record_.q_no - 1);
     show_question();
+    report_draft();
 }
 
 void answer::back() {
@@ -87,6 +108,7 @@ void answer::back() {
     --record_.q_no;
     store_answer(record_.q_no + 1);
     show_question();
+    report_draft();
 }
 
 void answer::reject() {
@@ -104,6 +126,32 @@ void answer::show_question() {
     if (shown < kFirstQuestion || shown > kQuestionCount) return;
     q_view_->setPlainText(shown_text(disp_q_[shown]));
     limiter_->set_text(answer_text::from_record(record_.answers[shown].view()));
+    typing_paused_->stop();  // nothing typed yet
+    // Typing goes straight into the answer, after what is already there.
+    a_edit_->setFocus();
+    a_edit_->moveCursor(QTextCursor::End);
+}
+
+void answer::report_draft() {
+    typing_paused_->stop();
+    auto draft = std::make_unique<WizardRecord>(record_);
+    if (record_.q_no >= kFirstQuestion && record_.q_no <= kQuestionCount) {
+        draft->answers[record_.q_no].assign(
+            answer_text::to_record(a_edit_->toPlainText(), kAnswerMaxBytes), kAnswerLimit);
+    }
+    emit draft_changed(*draft);
+}
+
+bool answer::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == a_edit_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && key->modifiers().testFlag(Qt::ControlModifier)) {
+            control<QPushButton>(1)->click();
+            return true;
+        }
+    }
+    return TemplateDialog::eventFilter(watched, event);
 }
 
 void answer::show_room(std::size_t room) {

@@ -12,6 +12,7 @@
 
 class QLabel;
 class QPlainTextEdit;
+class QTimer;
 
 namespace mirevo::screens {
 
@@ -24,9 +25,12 @@ class answer final : public TemplateDialog {
 public:
     explicit answer(WizardRecord& record, QWidget* parent = nullptr);
 
-    // Reads the whole set file into the record and shows question 1. On
-    // failure the warning has been shown and the screen must not be run.
+    // Reads the whole set file into the record and shows question 1 with an
+    // empty answer. On failure the warning has been shown and the screen must
+    // not be run.
     bool load();
+    // Shows `question` with its answer from the record (going on from a draft).
+    void go_to(int question);
 
     // "次へ": stores the answer and shows the next question; on question 100
     // it stores the last answer and ends the screen.
@@ -35,11 +39,20 @@ public:
     // confirms.
     void reject() override;
 
+signals:
+    // The pass so far, the answer being typed included: after "次へ" and
+    // "戻る", and once typing has paused for a while.
+    void draft_changed(const mirevo::WizardRecord& draft);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void back();
     void store_answer(int slot);
     void show_question();
     void show_room(std::size_t room);
+    void report_draft();
 
     WizardRecord& record_;
     // Display texts of the questions (Shift-JIS, escapes as CR LF); slot 0 unused.
@@ -48,6 +61,7 @@ private:
     QPlainTextEdit* a_edit_;
     QLabel* room_label_;
     answer_limiter* limiter_;
+    QTimer* typing_paused_;
 };
 
 }  // namespace mirevo::screens

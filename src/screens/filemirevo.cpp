@@ -79,9 +79,12 @@ void filemirevo::accept() {
             TemplateDialog::accept();
             return;
         case writer::WriteStatus::cannot_create:
-            msgbox::show({this, QStringLiteral("ファイルを生成できませんでした"),
-                          QStringLiteral("終了確認"), msgbox::Icon::none, msgbox::Buttons::ok});
-            TemplateDialog::reject();
+            // Nothing ends here: the user corrects the name and confirms again.
+            msgbox::inform(this, QStringLiteral("ファイルを生成できませんでした\n") +
+                                     QString::fromStdString(outcome.reason));
+            activateWindow();  // typing goes here again, with or without a window manager
+            name_edit_->setFocus();
+            name_edit_->selectAll();
             return;
         case writer::WriteStatus::write_failed:
             msgbox::warn(this, QStringLiteral("ファイルの書き込みに失敗しました。\n") +

@@ -21,9 +21,9 @@ public:
     // The page written by "確定"; empty until then.
     std::filesystem::path written_path() const { return written_path_; }
 
-    // "確定": writes the page. Ends the screen once the page is written, ends
-    // it with cancel when the file cannot be created, and stays open with the
-    // typed name when writing fails part way.
+    // "確定": writes the page and ends the screen. When the file cannot be
+    // created or writing fails part way, says why and stays open with the
+    // typed name, so no answer is lost.
     void accept() override;
     // Escape and the close box: ends the screen only when the user confirms.
     void reject() override;

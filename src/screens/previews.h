@@ -1,7 +1,8 @@
 #pragma once
 
 // Where the design previews are: the folder tem_mat beside the program, then
-// mirevo/tem_mat in the desktop's data folders and the installed data folder. Their addresses are proper file:// URLs.
+// mirevo/tem_mat in the desktop's data folders and the installed data folder.
+// Their addresses are proper file:// URLs.
 
 #include <QByteArray>
 #include <QString>

@@ -11,6 +11,6 @@ namespace mirevo::screens {
 
 // Shows the warning for a failed reading and returns true; returns false,
 // showing nothing, when `result` is ok.
-bool report_read_failure(QWidget* owner, const questions::ReadResult& result);
+bool report_read_failure(QWidget* screen, const questions::ReadResult& result);
 
 }  // namespace mirevo::screens

@@ -68,14 +68,15 @@ private slots:
         folder_.reset();
     }
 
-    void opens_on_question_one_with_focus_on_next() {
+    void opens_on_question_one_with_focus_in_the_answer() {
         WizardRecord record;
         Screen screen = open_screen(record);
         QCOMPARE(record.q_no, 1);
         QCOMPARE(screen.question->toPlainText(), QStringLiteral("Q001 質問その1\n"));
         QCOMPARE(screen.edit->toPlainText(), QString());
-        QCOMPARE(screen.dialog->focusWidget(), screen.next);
+        QCOMPARE(screen.dialog->focusWidget(), screen.edit);
         QVERIFY(screen.next->isDefault());
+        QVERIFY(screen.next->toolTip().contains(QStringLiteral("Ctrl+Enter")));
         QCOMPARE(screen.room->text(), QStringLiteral("残り 999 バイト"));
     }
 
@@ -137,22 +138,40 @@ private slots:
 
     // Tab order 次へ, キャンセル, question, answer, 戻る: the answer is three
     // Tabs away, and "次へ" two more.
+    // Typing lands in the answer whenever a question shows; Enter breaks the
+    // line, Ctrl+Enter goes on, and the tab order is the template's.
     void keyboard_alone_answers_a_question() {
         WizardRecord record;
         Screen screen = open_screen(record);
-        const auto press = [&](Qt::Key key) { QTest::keyClick(screen.dialog->focusWidget(), key); };
-        for (int i = 0; i < 3; ++i) press(Qt::Key_Tab);
-        QCOMPARE(screen.dialog->focusWidget(), screen.edit);
-        QTest::keyClicks(screen.edit, QStringLiteral("kb"));
+        const auto type = [&](const QString& text) {
+            QTest::keyClicks(screen.dialog->focusWidget(), text);
+        };
+        const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+            QTest::keyClick(screen.dialog->focusWidget(), key, modifiers);
+        };
+        type(QStringLiteral("kb"));
         press(Qt::Key_Return);
-        QTest::keyClicks(screen.edit, QStringLiteral("only"));
+        type(QStringLiteral("only"));
+        press(Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(record.q_no, 2);
+        QCOMPARE(answer_bytes(record, 1), std::string("kb\r\nonly"));
+
+        type(QStringLiteral("two "));  // a space types a space, it presses nothing
+        QCOMPARE(screen.edit->toPlainText(), QStringLiteral("two "));
+        QCOMPARE(record.q_no, 2);
         press(Qt::Key_Tab);
         QCOMPARE(screen.dialog->focusWidget(), screen.back);
+        press(Qt::Key_Space);
+        QCOMPARE(record.q_no, 1);
+        QCOMPARE(answer_bytes(record, 2), std::string("two "));
+        type(QStringLiteral("!"));  // after what is already there
+        QCOMPARE(screen.edit->toPlainText(), QStringLiteral("kb\nonly!"));
+        press(Qt::Key_Tab);
         press(Qt::Key_Tab);
         QCOMPARE(screen.dialog->focusWidget(), screen.next);
         press(Qt::Key_Return);
         QCOMPARE(record.q_no, 2);
-        QCOMPARE(answer_bytes(record, 1), std::string("kb\r\nonly"));
+        QCOMPARE(answer_bytes(record, 1), std::string("kb\r\nonly!"));
 
         const QList<QWidget*> unnamed = [&] {
             QList<QWidget*> found;

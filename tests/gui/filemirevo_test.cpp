@@ -2,6 +2,8 @@
 // write that fails part way, the name box that does not scroll, and the quit
 // question.
 
+#include <sys/stat.h>
+
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
@@ -100,23 +102,42 @@ private slots:
         QCOMPARE(screen.dialog->result(), int(QDialog::Accepted));
     }
 
-    void a_file_that_cannot_be_created_ends_the_screen() {
+    // A name that cannot be used says why and keeps the screen, with the name
+    // selected for correcting; the next good name writes every answer.
+    void a_file_that_cannot_be_created_keeps_the_screen_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("no such folder") << QStringLiteral("nodir/x");
+        QTest::newRow("a folder") << QStringLiteral("folder");
+        QTest::newRow("a FIFO") << QStringLiteral("fifo");
+    }
+    void a_file_that_cannot_be_created_keeps_the_screen() {
+        QFETCH(QString, typed);
+        std::filesystem::create_directory(*folder_ / "folder.html");
+        QCOMPARE(::mkfifo("fifo.html", 0600), 0);
         WizardRecord record = sample_record();
         Screen screen = open_screen(record);
-        screen.name->setText(QStringLiteral("no_such_folder/page"));
-        QTest::mouseClick(screen.confirm, Qt::LeftButton);
+        QTest::keyClick(screen.confirm, Qt::Key_Tab);
+        QTest::keyClicks(screen.name, typed);
+        QTest::keyClick(screen.name, Qt::Key_Return);
 
         QCOMPARE(boxes_->shown().size(), std::size_t{1});
         const Message& box = boxes_->shown().front();
-        QCOMPARE(box.text, QStringLiteral("ファイルを生成できませんでした"));
-        QCOMPARE(box.title, kQuitTitle);
+        const QStringList lines = box.text.split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0], QStringLiteral("ファイルを生成できませんでした"));
+        QVERIFY2(!lines[1].isEmpty(), "the system's reason");
+        QCOMPARE(box.title, QString());  // the program's name: nothing ends
         QVERIFY(box.icon == Icon::none && box.buttons == Buttons::ok);
         QCOMPARE(box.owner, screen.dialog.get());
-        QCOMPARE(screen.dialog->result(), int(QDialog::Rejected));
-        QVERIFY(!screen.dialog->isVisible());
-        QVERIFY(screen.dialog->written_path().empty());
-        QCOMPARE(QDir(qpath(folder_->path())).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
-                 QStringList());
+        QVERIFY(screen.dialog->isVisible());
+        QCOMPARE(screen.dialog->focusWidget(), screen.name);
+        QCOMPARE(screen.name->selectedText(), typed);
+        QVERIFY(std::filesystem::is_fifo(*folder_ / "fifo.html"));
+
+        QTest::keyClicks(screen.name, QStringLiteral("good"));  // replaces the selection
+        QTest::keyClick(screen.name, Qt::Key_Return);
+        QCOMPARE(screen.dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(read_bytes(qpath(*folder_ / "good.html")), expected_page(record));
     }
 
     void a_failed_write_keeps_the_screen_and_the_earlier_page() {

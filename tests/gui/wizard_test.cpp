@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "app/start.h"
+#include "pass_steps.h"
 #include "screens/dialog_template.h"
 #include "wizard_harness.h"
 #include "writer/designs.h"
@@ -23,90 +24,6 @@ using namespace mirevo::test;
 using screens::control_name;
 
 namespace {
-
-const QString kTitle = QStringLiteral("大学生に100の質問");
-constexpr int kGenre = 3;  // 職業
-
-template <class Widget>
-Widget* control(QDialog* screen, int id) {
-    auto* widget = screen->findChild<Widget*>(control_name(id));
-    if (!widget) qFatal("control %d is missing", id);
-    return widget;
-}
-
-void click(QDialog* screen, int id) {
-    QTest::mouseClick(control<QPushButton>(screen, id), Qt::LeftButton);
-}
-
-// The set selection: genre from the drop list, title clicked in the list.
-void choose_set(QDialog* screen) {
-    control<QComboBox>(screen, 1000)->setCurrentIndex(kGenre);
-    auto* list = control<QListWidget>(screen, 1001);
-    QListWidgetItem* item = list->findItems(kTitle, Qt::MatchExactly).value(0);
-    if (!item) qFatal("the title is not listed");
-    list->scrollToItem(item);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-    click(screen, 1);
-}
-
-void read_the_notice(QDialog* screen) {
-    click(screen, 1);
-}
-
-// Types each answer (ASCII by keys, the rest as an input method commits it;
-// a line break by the Enter key) and presses "次へ" on every question.
-ModalScript::Action answer_all(QStringList answers) {
-    return [answers](QDialog* screen) {
-        auto* edit = control<QPlainTextEdit>(screen, 1004);
-        for (int i = 0; i < 100; ++i) {
-            const QStringList lines = answers.value(i).split(QLatin1Char('\n'));
-            for (int line = 0; line < lines.size(); ++line) {
-                if (line > 0) QTest::keyClick(edit, Qt::Key_Return);
-                bool ascii = true;
-                for (QChar c : lines[line]) ascii = ascii && c.unicode() < 0x80;
-                if (ascii) {
-                    QTest::keyClicks(edit, lines[line]);
-                } else {
-                    commit_input(edit, lines[line]);
-                }
-            }
-            click(screen, 1);
-        }
-    };
-}
-
-// Keyboard alone: Tab from "決定" to the list, arrows down to the design, Enter.
-ModalScript::Action choose_design(int index) {
-    return [index](QDialog* screen) {
-        auto* decide = control<QPushButton>(screen, 1);
-        QTest::keyClick(decide, Qt::Key_Tab);
-        auto* list = control<QComboBox>(screen, 1000);
-        for (int i = 0; i <= index; ++i) QTest::keyClick(list, Qt::Key_Down);
-        QTest::keyClick(list, Qt::Key_Return);
-    };
-}
-
-ModalScript::Action name_the_page(QString name) {
-    return [name](QDialog* screen) {
-        auto* edit = control<QLineEdit>(screen, 1003);
-        QTest::keyClicks(edit, name);
-        QTest::keyClick(edit, Qt::Key_Return);
-    };
-}
-
-void cancel_with_yes(Boxes& boxes, QDialog* screen) {
-    boxes.answer_next(Answer::yes);
-    QTest::keyClick(screen, Qt::Key_Escape);
-}
-
-QStringList sample_answers() {
-    QStringList answers;
-    for (int i = 1; i <= 100; ++i) {
-        answers << (i % 3 == 0 ? QStringLiteral("答え%1です").arg(i)
-                               : QStringLiteral("answer %1 <b>bold</b> & more").arg(i));
-    }
-    return answers;
-}
 
 // What mirevo-page writes as cli.html for the same set, answers and design.
 QByteArray cli_page(const QStringList& answers, const QString& design) {

@@ -1,0 +1,160 @@
+#include "record/draft.h"
+
+#include <charconv>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace mirevo::draft {
+
+namespace {
+
+constexpr std::string_view kMagic = "mirevo-draft ";
+constexpr std::size_t kSetNameMax = 1000;  // catalogue titles are far shorter
+
+std::uint64_t fnv1a(std::string_view bytes) {
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (unsigned char byte : bytes) {
+        hash ^= byte;
+        hash *= 0x100000001b3ULL;
+    }
+    return hash;
+}
+
+std::string hex(std::uint64_t value) {
+    char digits[17] = {};
+    std::to_chars(digits, digits + 16, value, 16);
+    return digits;
+}
+
+void put_text(std::string& out, std::string_view head, std::string_view text) {
+    out.append(head).append(" ").append(std::to_string(text.size())).append("\n");
+    out.append(text).append("\n");
+}
+
+// Reads the draft front to back; any surprise makes it unsound.
+class Reader final {
+public:
+    explicit Reader(std::string_view bytes) : rest_(bytes) {}
+
+    // The next line without its line end, or nothing when there is none.
+    std::optional<std::string_view> line() {
+        const std::size_t end = rest_.find('\n');
+        if (end == std::string_view::npos) return std::nullopt;
+        const std::string_view found = rest_.substr(0, end);
+        rest_.remove_prefix(end + 1);
+        return found;
+    }
+
+    // "<word> <number>", in range; with `second`, a second number up to `second_max`.
+    bool numbers(std::string_view word, long max, long& first, long* second = nullptr,
+                 long second_max = 0) {
+        const auto found = line();
+        if (!found || !found->starts_with(word) || found->size() <= word.size() ||
+            (*found)[word.size()] != ' ') {
+            return false;
+        }
+        std::string_view args = found->substr(word.size() + 1);
+        if (!number(args, max, first)) return false;
+        if (second) {
+            if (args.empty() || args.front() != ' ') return false;
+            args.remove_prefix(1);
+            if (!number(args, second_max, *second)) return false;
+        }
+        return args.empty();
+    }
+
+    // `size` bytes followed by a line end.
+    std::optional<std::string_view> text(std::size_t size) {
+        if (rest_.size() < size + 1 || rest_[size] != '\n') return std::nullopt;
+        const std::string_view found = rest_.substr(0, size);
+        rest_.remove_prefix(size + 1);
+        return found;
+    }
+
+    bool at(std::string_view prefix) const { return rest_.starts_with(prefix); }
+    std::string_view rest() const { return rest_; }
+
+private:
+    static bool number(std::string_view& args, long max, long& value) {
+        const auto [end, error] = std::from_chars(args.data(), args.data() + args.size(), value);
+        if (error != std::errc() || end == args.data() || value < 0 || value > max) return false;
+        args.remove_prefix(static_cast<std::size_t>(end - args.data()));
+        return true;
+    }
+
+    std::string_view rest_;
+};
+
+bool read_body(Reader& in, WizardRecord& into) {
+    long size = 0;
+    if (!in.numbers("set", kSetNameMax, size)) return false;
+    const auto set_name = in.text(std::size_t(size));
+    if (!set_name) return false;
+    into.set_name = *set_name;
+
+    long question = 0;
+    if (!in.numbers("question", kQuestionCount, question) || question < 1) return false;
+    into.q_no = static_cast<std::int32_t>(question);
+
+    if (!in.numbers("design", kDesignLimit - 1, size)) return false;
+    const auto design = in.text(std::size_t(size));
+    if (!design) return false;
+    into.design.assign(*design, kDesignLimit);
+
+    long previous = 0;
+    while (in.at("answer ")) {
+        long slot = 0;
+        if (!in.numbers("answer", kQuestionCount, slot, &size, long(kAnswerLimit - 1)) ||
+            slot <= previous) {
+            return false;
+        }
+        const auto answer = in.text(std::size_t(size));
+        if (!answer) return false;
+        into.answers[slot].assign(*answer, kAnswerLimit);
+        previous = slot;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string encode(const WizardRecord& record) {
+    std::string out = std::string(kMagic) + std::to_string(kFormatVersion) + "\n";
+    put_text(out, "set", record.set_name);
+    out.append("question ").append(std::to_string(record.q_no)).append("\n");
+    put_text(out, "design", record.design.view());
+    for (int slot = 1; slot <= kQuestionCount; ++slot) {
+        const std::string_view answer = record.answers[slot].view();
+        if (answer.empty()) continue;
+        put_text(out, "answer " + std::to_string(slot), answer);
+    }
+    const std::uint64_t checksum = fnv1a(out);
+    out.append("end ").append(hex(checksum)).append("\n");
+    return out;
+}
+
+DecodeError decode(std::string_view bytes, WizardRecord& record) {
+    Reader in(bytes);
+    long version = 0;
+    if (!in.at(kMagic)) return DecodeError::not_a_draft;
+    if (!in.numbers("mirevo-draft", 1'000'000, version)) return DecodeError::damaged;
+    if (version > kFormatVersion) return DecodeError::newer_version;
+    if (version < 1) return DecodeError::damaged;
+
+    auto read = std::make_unique<WizardRecord>();  // large: not on the stack
+    if (!read_body(in, *read)) return DecodeError::damaged;
+    const std::size_t checked = bytes.size() - in.rest().size();
+    const auto end = in.line();
+    if (!end || *end != "end " + hex(fnv1a(bytes.substr(0, checked))) || !in.rest().empty()) {
+        return DecodeError::damaged;
+    }
+
+    record.set_name = read->set_name;
+    record.q_no = read->q_no;
+    for (int slot = 1; slot <= kQuestionCount; ++slot) record.answers[slot] = read->answers[slot];
+    record.design = read->design;
+    return DecodeError::none;
+}
+
+}  // namespace mirevo::draft

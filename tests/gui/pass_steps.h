@@ -1,0 +1,105 @@
+#pragma once
+
+// The steps of a whole pass through the real screens, as a user takes them
+// with the keyboard and the mouse, for the tests that drive passes.
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "screens/dialog_template.h"
+#include "wizard_harness.h"
+
+namespace mirevo::test {
+
+inline const QString kTitle = QStringLiteral("大学生に100の質問");
+constexpr int kGenre = 3;  // 職業
+
+template <class Widget>
+Widget* control(QDialog* screen, int id) {
+    auto* widget = screen->findChild<Widget*>(screens::control_name(id));
+    if (!widget) qFatal("control %d is missing", id);
+    return widget;
+}
+
+inline void click(QDialog* screen, int id) {
+    QTest::mouseClick(control<QPushButton>(screen, id), Qt::LeftButton);
+}
+
+// The set selection: genre from the drop list, title clicked in the list.
+inline void choose_set(QDialog* screen) {
+    control<QComboBox>(screen, 1000)->setCurrentIndex(kGenre);
+    auto* list = control<QListWidget>(screen, 1001);
+    QListWidgetItem* item = list->findItems(kTitle, Qt::MatchExactly).value(0);
+    if (!item) qFatal("the title is not listed");
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    click(screen, 1);
+}
+
+inline void read_the_notice(QDialog* screen) {
+    click(screen, 1);
+}
+
+// Types the answers of questions `first` to `last` (answers[0] answers
+// question 1): ASCII by keys, the rest as an input method commits it, a line
+// break by the Enter key; presses "次へ" after each.
+inline void type_answers(QDialog* screen, const QStringList& answers, int first, int last) {
+    auto* edit = control<QPlainTextEdit>(screen, 1004);
+    for (int i = first - 1; i < last; ++i) {
+        const QStringList lines = answers.value(i).split(QLatin1Char('\n'));
+        for (int line = 0; line < lines.size(); ++line) {
+            if (line > 0) QTest::keyClick(edit, Qt::Key_Return);
+            bool ascii = true;
+            for (QChar c : lines[line]) ascii = ascii && c.unicode() < 0x80;
+            if (ascii) {
+                QTest::keyClicks(edit, lines[line]);
+            } else {
+                commit_input(edit, lines[line]);
+            }
+        }
+        click(screen, 1);
+    }
+}
+
+inline ModalScript::Action answer_all(QStringList answers) {
+    return [answers](QDialog* screen) { type_answers(screen, answers, 1, kQuestionCount); };
+}
+
+// Keyboard alone: Tab from "決定" to the list, arrows down to the design, Enter.
+inline ModalScript::Action choose_design(int index) {
+    return [index](QDialog* screen) {
+        auto* decide = control<QPushButton>(screen, 1);
+        QTest::keyClick(decide, Qt::Key_Tab);
+        auto* list = control<QComboBox>(screen, 1000);
+        for (int i = 0; i <= index; ++i) QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+    };
+}
+
+inline ModalScript::Action name_the_page(QString name) {
+    return [name](QDialog* screen) {
+        auto* edit = control<QLineEdit>(screen, 1003);
+        QTest::keyClicks(edit, name);
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+}
+
+inline void cancel_with_yes(Boxes& boxes, QDialog* screen) {
+    boxes.answer_next(Answer::yes);
+    QTest::keyClick(screen, Qt::Key_Escape);
+}
+
+inline QStringList sample_answers() {
+    QStringList answers;
+    for (int i = 1; i <= 100; ++i) {
+        answers << (i % 3 == 0 ? QStringLiteral("答え%1です").arg(i)
+                               : QStringLiteral("answer %1 <b>bold</b> & more").arg(i));
+    }
+    return answers;
+}
+
+}  // namespace mirevo::test
