@@ -12,6 +12,7 @@
 
 #include "app/app.h"
 #include "app/start.h"
+#include "writer/atomic_file.h"
 
 namespace {
 
@@ -70,6 +71,8 @@ int main(int argc, char** argv) {
     // A file-size limit then fails the page's write, which is reported and
     // cleaned up, instead of killing the program half way through it.
     std::signal(SIGXFSZ, SIG_IGN);
+    // An interrupt or termination during the page's write removes its temporary file.
+    mirevo::writer::install_cleanup_on_signals();
     QApplication application(argc, argv);
     mirevo::app::register_names();
     install_toolkit_translation(application);

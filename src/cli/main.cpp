@@ -1,19 +1,23 @@
 // mirevo-page: writes a Mirevo page from the command line, as the wizard does
 // at its end, from a set title, a design and a file of answers.
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
+#include <new>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "cli/answers_input.h"
 #include "cli/preview_sample.h"
 #include "questions/catalogue.h"
 #include "questions/set_file.h"
@@ -30,7 +34,7 @@ using namespace mirevo;
 
 constexpr std::string_view kProgram = "mirevo-page";
 
-enum ExitCode : int { kSuccess = 0, kWriteFailed = 1, kBadInput = 2 };
+enum ExitCode : int { kSuccess = 0, kWriteFailed = 1, kBadInput = 2, kOutOfMemory = 3 };
 
 constexpr std::string_view kHelp = R"(Usage:
   mirevo-page --set TITLE --design DESIGN --answers FILE --output NAME [--q-mat DIR]
@@ -47,11 +51,12 @@ Writes a Mirevo self-introduction page, as the wizard does at its end.
                    current folder).
   --design DESIGN  one of the twelve designs, written as listed (for example
                    テンプレ2(緑版)).
-  --answers FILE   UTF-8 text; line i is the answer to question i. Missing lines
-                   are empty answers, lines after the 100th are ignored, and "-"
-                   reads standard input. Characters that Shift-JIS cannot hold
-                   become character references; an answer longer than 999 bytes
-                   in Shift-JIS is cut at a character boundary, with a warning.
+  --answers FILE   UTF-8 text of at most 1 MiB; line i is the answer to question
+                   i. Missing lines are empty answers, lines after the 100th are
+                   ignored, and "-" reads standard input. Characters that
+                   Shift-JIS cannot hold become character references; an answer
+                   longer than 999 bytes in Shift-JIS is cut at a character
+                   boundary, and one with a NUL byte is cut there, with a warning.
   --output NAME    the page is written as NAME.html, relative to the current
                    folder. An earlier file of that name is replaced only once
                    the new page is complete.
@@ -59,8 +64,10 @@ Writes a Mirevo self-introduction page, as the wizard does at its end.
   --previews DIR   writes the twelve preview pages 1-1.htm to 4-3.htm into DIR.
 
 On success the path of the written page is printed. Exit status: 0 written,
-1 the page could not be created or written (an earlier file stays as it was),
-2 a bad option, an unknown title or design, or an unreadable input file.
+1 the page could not be created or written (an earlier file stays as it was)
+or its path could not be printed, 2 a bad option, an unknown title or design,
+or an input that cannot be read or is too large (nothing is written), 3 out of
+memory.
 )";
 
 void error_line(std::string_view text) {
@@ -133,64 +140,42 @@ Options parse_options(int argc, char** argv) {
     return options;
 }
 
-// --- the answers file ---
+// --- the answers ---
 
-std::string read_all(const std::string& file_name) {
-    if (file_name == "-") {
-        std::string bytes{std::istreambuf_iterator<char>(std::cin),
-                          std::istreambuf_iterator<char>()};
-        if (std::cin.bad()) throw Stop{kBadInput, "cannot read the answers from standard input"};
-        return bytes;
-    }
-    std::error_code error;
-    if (fs::is_directory(file_name, error)) {
-        throw Stop{kBadInput, "cannot read the answers file " + file_name + ": it is a folder"};
-    }
-    std::ifstream in(file_name, std::ios::binary);
-    if (!in) {
-        throw Stop{kBadInput, "cannot read the answers file " + file_name + ": " +
-                                  std::generic_category().message(errno)};
-    }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) throw Stop{kBadInput, "cannot read the answers file " + file_name};
-    return std::move(bytes).str();
-}
-
-// Lines end at LF or CR LF; the line end is not part of the line.
-std::vector<std::string_view> split_lines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        if (end != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
-        lines.push_back(line);
-        if (end == std::string_view::npos) break;
-        text.remove_prefix(end + 1);
-    }
-    return lines;
-}
-
-void fill_answers(WizardRecord& record, std::string_view text) {
-    // Editors on some systems open a UTF-8 file with a byte-order mark; it is
-    // no part of the first answer.
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    const std::vector<std::string_view> lines = split_lines(text);
-    const std::size_t used = std::min<std::size_t>(lines.size(), kQuestionCount);
-    for (std::size_t i = 0; i < used; ++i) {
-        const auto fitted = encoding::to_sjis_within(lines[i], kAnswerLimit - 1);
-        if (fitted.cut) {
-            warning_line("answer " + std::to_string(i + 1) + " is longer than " +
-                         std::to_string(kAnswerLimit - 1) + " bytes in Shift-JIS and was cut to " +
-                         std::to_string(fitted.sjis.size()));
+void fill_answers(WizardRecord& record, const cli::AnswerLines& lines) {
+    constexpr std::size_t kKept = kAnswerLimit - 1;
+    for (std::size_t i = 0; i < lines.answers.size(); ++i) {
+        std::string_view line = lines.answers[i];
+        // The record holds NUL-terminated texts: a NUL byte would end the answer unseen.
+        const std::size_t nul = line.find('\0');
+        line = line.substr(0, nul);
+        const auto fitted = encoding::to_sjis_within(line, kKept);
+        const std::string answer = "answer " + std::to_string(i + 1);
+        const std::size_t size = fitted.sjis.size();
+        const std::string cut_to =
+            " and was cut to " + std::to_string(size) + (size == 1 ? " byte" : " bytes");
+        if (fitted.cut || (lines.longer[i] && nul == std::string_view::npos)) {
+            warning_line(answer + " is longer than " + std::to_string(kKept) +
+                         " bytes in Shift-JIS" + cut_to);
+        } else if (nul != std::string_view::npos) {
+            warning_line(answer + " holds a NUL byte" + cut_to);
         }
         record.answers[i + 1].assign(fitted.sjis, kAnswerLimit);
     }
-    for (std::size_t i = used; i < lines.size(); ++i) {
-        if (lines[i].empty()) continue;
-        warning_line("the answers file has " + std::to_string(lines.size()) +
+    if (lines.text_after) {
+        warning_line("the answers file has " + std::to_string(lines.line_count) +
                      " lines; lines after the 100th are ignored");
-        break;
+    }
+}
+
+// What goes to standard output (above all the page's path) is the result: a
+// part that did not arrive is a failure.
+void check_output(const std::string& what) {
+    errno = 0;
+    std::cout.flush();
+    if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        throw Stop{kWriteFailed, what + " could not be printed: " +
+                                     (errno != 0 ? std::strerror(errno) : "write error")};
     }
 }
 
@@ -234,12 +219,15 @@ int write_command(const Options& options) {
                                   std::string(" the set file ") + file.string() +
                                   (read.reason.empty() ? "" : ": " + read.reason)};
     }
-    fill_answers(record, read_all(*options.answers));
+    const cli::AnswersRead answers = cli::read_answers(*options.answers);
+    if (!answers.error.empty()) throw Stop{kBadInput, answers.error};
+    fill_answers(record, answers.lines);
 
     const writer::WriteOutcome outcome = writer::write_page(record, *options.output);
     switch (outcome.status) {
         case writer::WriteStatus::written:
             std::cout << outcome.path.string() << '\n';
+            check_output(outcome.path.string() + " is written, but its path");
             return kSuccess;
         case writer::WriteStatus::cannot_create:
             throw Stop{kWriteFailed,
@@ -306,17 +294,37 @@ int run(int argc, char** argv) {
     return write_command(options);
 }
 
+// A closed standard stream would be reused by the next file opened (the set
+// file, the page's temporary file) and read or written by mistake. Holding it
+// with /dev/null opened the other way keeps the number taken and every use of
+// it failing with EBADF, as on a closed stream.
+void hold_closed_standard_streams() {
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        const int held = ::open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+        if (held >= 0 && held != fd) ::close(held);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    hold_closed_standard_streams();
     // A file-size limit must end in a reported failure that removes the
-    // temporary file, not in a signal that kills the process half way.
+    // temporary file, not in a signal that kills the process half way; an
+    // interrupt or termination removes it too.
     std::signal(SIGXFSZ, SIG_IGN);
+    writer::install_cleanup_on_signals();
     try {
-        return run(argc, argv);
+        const int code = run(argc, argv);
+        check_output("the output");
+        return code;
     } catch (const Stop& stop) {
         error_line(stop.message);
         return stop.code;
+    } catch (const std::bad_alloc&) {
+        error_line("out of memory");
+        return kOutOfMemory;
     } catch (const std::exception& fault) {
         error_line(fault.what());
         return kWriteFailed;

@@ -59,8 +59,7 @@ answer::answer(WizardRecord& record, QWidget* parent)
       limiter_(new answer_limiter(a_edit_, kAnswerMaxBytes)),
       typing_paused_(new QTimer(this)) {
     connect(control<QPushButton>(kBack), &QPushButton::clicked, this, &answer::back);
-    connect(limiter_, &answer_limiter::room_changed, this, &answer::show_room);
-    show_room(limiter_->room());
+    show_room_in(room_label_, limiter_);
     // Enter makes a line break in the answer; Ctrl+Enter goes on.
     a_edit_->installEventFilter(this);
     control<QPushButton>(1)->setToolTip(QStringLiteral("次の質問へ (Ctrl+Enter)"));
@@ -152,14 +151,6 @@ bool answer::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return TemplateDialog::eventFilter(watched, event);
-}
-
-void answer::show_room(std::size_t room) {
-    room_label_->setText(QStringLiteral("残り %1 バイト").arg(room));
-    QPalette palette = room_label_->palette();
-    palette.setColor(QPalette::WindowText,
-                     room == 0 ? QColor(Qt::red) : this->palette().color(QPalette::WindowText));
-    room_label_->setPalette(palette);
 }
 
 }  // namespace mirevo::screens

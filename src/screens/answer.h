@@ -51,7 +51,6 @@ private:
     void back();
     void store_answer(int slot);
     void show_question();
-    void show_room(std::size_t room);
     void report_draft();
 
     WizardRecord& record_;

@@ -6,10 +6,12 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringView>
 #include <cstddef>
 #include <string>
 #include <string_view>
 
+class QLabel;
 class QPlainTextEdit;
 
 namespace mirevo::screens {
@@ -31,7 +33,7 @@ std::size_t stored_size(const QString& text);
 
 // Length in UTF-16 units of the longest beginning of `text`, made of whole
 // characters (grapheme clusters), whose stored size is at most `room`.
-qsizetype fitting_length(const QString& text, std::size_t room);
+qsizetype fitting_length(QStringView text, std::size_t room);
 
 }  // namespace answer_text
 
@@ -47,20 +49,31 @@ public:
 
     // Shows `text` as a fresh text (no undo history), cut to the budget.
     void set_text(const QString& text);
+    std::size_t max_bytes() const { return max_bytes_; }
     std::size_t room() const { return max_bytes_ - used_; }
+    // The budget is spent, or a change was cut and nothing has been deleted
+    // since: a cut can leave room too small for the next character.
+    bool limit_reached() const { return cut_ || room() == 0; }
 
 signals:
     void room_changed(std::size_t room);
 
 private:
     void on_text_changed();
-    void cut_back(const QString& now, std::size_t size);
+    void cut_back(const QString& now);
+    void take(const QString& text, std::size_t size);
 
     QPlainTextEdit* edit_;
     std::size_t max_bytes_;
     QString accepted_;  // the last text within the budget
     std::size_t used_ = 0;
-    bool cutting_ = false;
+    bool cut_ = false;
+    bool changing_ = false;  // the limiter itself is changing the text
 };
+
+// Keeps `label` showing the limiter's room as "残り N バイト", also as its
+// accessible name for screen readers; while the limit is reached the count is
+// red and the label's tip and accessible description say so.
+void show_room_in(QLabel* label, answer_limiter* limiter);
 
 }  // namespace mirevo::screens

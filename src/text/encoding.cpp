@@ -110,19 +110,33 @@ std::string stand_in(char32_t cp) {
     return "&#" + std::to_string(static_cast<std::uint32_t>(cp)) + ";";
 }
 
-// Runs iconv over as much of [in, in + in_left) as fits `room` bytes, appending
-// to `out`. Returns the errno of the stop, or 0 when everything was converted.
-int convert_step(iconv_t cd, const char*& in, std::size_t& in_left, std::string& out,
-                 std::size_t room) {
+// iconv converts ahead through buffers of its own, so a stop at a character it
+// refuses costs about as much as the input it was given: after a stop the
+// input goes in small pieces, which grow while they convert cleanly. A piece
+// holds at least one whole character.
+constexpr std::size_t kFirstPiece = 64;
+constexpr std::size_t kLargestPiece = 1 << 16;
+
+// Runs iconv over the first `piece` bytes of `rest` (all of it when shorter),
+// appending at most `room` bytes to `out` and dropping from `rest` what was
+// converted. `out` grows only by what the piece can need, at most `per_byte`
+// bytes for each byte given: growing it for the whole rest of the input at
+// every stop made a text with many refused characters take quadratic time.
+// Returns the errno of the stop, or 0 when the whole piece was converted.
+int convert_piece(iconv_t cd, std::string_view& rest, std::size_t piece, std::size_t per_byte,
+                  std::string& out, std::size_t room) {
+    std::size_t in_left = std::min(piece, rest.size());
+    const std::size_t given = in_left;
+    const std::size_t size = std::min(room, given * per_byte);
     const std::size_t start = out.size();
-    out.resize(start + room);
-    char* in_ptr = const_cast<char*>(in);  // iconv's signature; it does not write
+    out.resize(start + size);
+    char* in_ptr = const_cast<char*>(rest.data());  // iconv's signature; it does not write
     char* out_ptr = out.data() + start;
-    std::size_t out_left = room;
+    std::size_t out_left = size;
     const std::size_t done = iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left);
     const int error = done == static_cast<std::size_t>(-1) ? errno : 0;
-    out.resize(start + room - out_left);
-    in = in_ptr;
+    out.resize(start + size - out_left);
+    rest.remove_prefix(given - in_left);
     return error;
 }
 
@@ -132,30 +146,36 @@ Fitted to_sjis_within(std::string_view utf8, std::size_t max_bytes) {
     Fitted result;
     std::string& out = result.sjis;
     iconv_t cd = converters().to_sjis();
-    const char* in = utf8.data();
-    std::size_t in_left = utf8.size();
-    while (in_left > 0) {
+    // Room for the worst case of converted text at once: growing step by step
+    // costs more than the conversion.
+    out.reserve(std::min(max_bytes, utf8.size() * 2));
+    std::string_view rest = utf8;
+    std::size_t piece = kFirstPiece;
+    while (!rest.empty()) {
+        const bool last_piece = piece >= rest.size();
         // No UTF-8 byte becomes more than two CP932 bytes, so only the budget
         // can make iconv run out of room.
-        const std::size_t budget = max_bytes - out.size();
-        const std::size_t room = std::min(budget, in_left * 2);
-        const int error = convert_step(cd, in, in_left, out, room);
-        if (error == 0) break;
+        const int error = convert_piece(cd, rest, piece, 2, out, max_bytes - out.size());
+        if (error == 0) {
+            piece = std::min(piece * 2, kLargestPiece);
+            continue;
+        }
         if (error == E2BIG) {
             result.cut = true;
             break;
         }
+        // A character cut by the end of the piece: the next piece holds it whole.
+        if (error == EINVAL && !last_piece) continue;
         // EILSEQ or EINVAL: a character CP932 lacks, or bytes that are not UTF-8.
-        const auto decoded = decode_utf8(std::string_view(in, in_left));
+        piece = kFirstPiece;
+        const auto decoded = decode_utf8(rest);
         const std::string replacement = stand_in(decoded ? decoded->code_point : kReplacement);
         if (replacement.size() > max_bytes - out.size()) {
             result.cut = true;
             break;
         }
         out += replacement;
-        const std::size_t skipped = decoded ? decoded->length : 1;
-        in += skipped;
-        in_left -= skipped;
+        rest.remove_prefix(decoded ? decoded->length : 1);
     }
     return result;
 }
@@ -166,18 +186,23 @@ std::string to_sjis(std::string_view utf8) {
 
 std::string to_utf8(std::string_view sjis) {
     std::string out;
-    out.reserve(sjis.size() * 3 / 2);
+    out.reserve(sjis.size() * 3);
     iconv_t cd = converters().to_utf8();
-    const char* in = sjis.data();
-    std::size_t in_left = sjis.size();
-    while (in_left > 0) {
+    std::string_view rest = sjis;
+    std::size_t piece = kFirstPiece;
+    while (!rest.empty()) {
+        const bool last_piece = piece >= rest.size();
         // A CP932 byte never becomes more than three UTF-8 bytes.
-        const int error = convert_step(cd, in, in_left, out, in_left * 3);
-        if (error == 0) break;
-        if (error == E2BIG) continue;
+        const int error = convert_piece(cd, rest, piece, 3, out, std::string::npos);
+        if (error == 0) {
+            piece = std::min(piece * 2, kLargestPiece);
+            continue;
+        }
+        // A lead byte cut from its trail byte by the end of the piece.
+        if (error == EINVAL && !last_piece) continue;
+        piece = kFirstPiece;
         out += kReplacementUtf8;
-        ++in;
-        --in_left;
+        rest.remove_prefix(1);
     }
     return out;
 }

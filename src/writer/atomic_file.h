@@ -22,9 +22,29 @@ struct WriteOutcome {
     std::string reason;          // the system's reason, UTF-8, when not written
 };
 
-// Writes `bytes` as the file `target`. A target that is a folder, or an
-// existing file that may not be written, is refused as cannot_create. On any
-// failure the temporary file is removed and an earlier file is left as it was.
+// Writes `bytes` as the file `target`. Symbolic links are followed and stay:
+// the file they end at is replaced, or created when it does not exist. Only a
+// regular file is replaced; a folder, FIFO, socket or device, or an existing
+// file that may not be written, is refused as cannot_create without being
+// opened. A replaced file keeps its mode, and its owner and group as far as the
+// process may set them. On any failure the temporary file is removed and an
+// earlier file is left as it was.
+//
+// The temporary file is named ".NAME.mirevo-partial-XXXXXX" beside the target
+// (".mirevo-partial-XXXXXX" when NAME is too long for that), so that one left
+// by a killed program says what it is.
 WriteOutcome write_file_atomically(const std::filesystem::path& target, std::string_view bytes);
+
+// Makes SIGINT, SIGTERM and SIGHUP remove the temporary file being written
+// before they end the program with their default action. Only signals with
+// their default action are taken: an ignored one stays ignored. Programs call it
+// once at start; one write at a time is covered (a second, concurrent one in
+// another thread is not).
+void install_cleanup_on_signals();
+
+// Tests only: `hook` (nullptr for none) is called with the temporary file's
+// path each time one has been created and made known to the signal cleanup,
+// before any byte goes into it.
+void set_temp_file_hook(void (*hook)(const char* temp_path));
 
 }  // namespace mirevo::writer

@@ -1,17 +1,24 @@
 // mirevo-page end to end: the built program run in a scratch folder.
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "cli/answers_input.h"
 #include "questions/catalogue.h"
 #include "questions/set_file.h"
 #include "support/support.h"
@@ -41,6 +48,18 @@ struct Outcome {
     std::string out, err;
 };
 
+// How the shell runs the program. By default standard input reads `input` and
+// both outputs are kept for the test.
+struct Shell {
+    std::string input{};
+    std::string prefix{};                         // runs first in the same shell
+    std::optional<std::string> stdin_redirect{};  // in place of reading `input`; "" for none
+    std::string stdout_redirect{};                // in place of keeping standard output
+};
+
+// Ends a program that blocks or reads without end, which would otherwise hang the test.
+constexpr std::string_view kHangGuard = "timeout 60";
+
 class PageCli : public testing::Test {
 protected:
     void SetUp() override {
@@ -53,16 +72,18 @@ protected:
         }
         write_file(work_ / "q_mat" / (std::string(kTitle) + ".txt"), set);
     }
-    // Runs mirevo-page in the scratch folder; `shell_prefix` runs first in the same shell.
-    Outcome run(const std::vector<std::string>& args, const std::string& input = "",
-                const std::string& shell_prefix = "") const {
-        write_file(io_ / "stdin", input);
-        std::string command = "cd " + shell_quoted(work_.path().native()) + " && " + shell_prefix +
+    // Runs mirevo-page in the scratch folder.
+    Outcome run(const std::vector<std::string>& args, const Shell& shell = {}) const {
+        write_file(io_ / "stdin", shell.input);
+        write_file(io_ / "out", "");
+        std::string command = "cd " + shell_quoted(work_.path().native()) + " && " + shell.prefix +
                               " " + shell_quoted(MIREVO_PAGE_BIN);
         for (const std::string& arg : args) command += " " + shell_quoted(arg);
-        command += " <" + shell_quoted((io_ / "stdin").native()) + " >" +
-                   shell_quoted((io_ / "out").native()) + " 2>" +
-                   shell_quoted((io_ / "err").native());
+        command +=
+            " " + shell.stdin_redirect.value_or("<" + shell_quoted((io_ / "stdin").native()));
+        command += " " + (shell.stdout_redirect.empty() ? ">" + shell_quoted((io_ / "out").native())
+                                                        : shell.stdout_redirect);
+        command += " 2>" + shell_quoted((io_ / "err").native());
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(io_ / "out"),
                 read_file(io_ / "err")};
@@ -110,7 +131,7 @@ TEST_F(PageCli, AnswersFromStandardInputAreConvertedAndHeldTo999Bytes) {
     input.replace(0, input.find('\n'), long_answer);
     input.replace(input.find("答2\n"), 4, "絵文字😀");
     input.insert(0, "\xEF\xBB\xBF");  // a byte-order mark is not part of answer 1
-    const Outcome result = run(write_args("テンプレ1(Ver1)", "-"), input);
+    const Outcome result = run(write_args("テンプレ1(Ver1)", "-"), {.input = input});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.err.find("answer 1 "), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("after the 100th"), std::string::npos) << result.err;
@@ -174,7 +195,7 @@ TEST_F(PageCli, APageThatCannotBeWrittenExitsOneAndKeepsTheEarlierFile) {
     };
     for (const auto& c : cases) {
         const Outcome result =
-            run(write_args("テンプレ3(青版)", "answers.txt", c.output), "", c.shell_prefix);
+            run(write_args("テンプレ3(青版)", "answers.txt", c.output), {.prefix = c.shell_prefix});
         EXPECT_EQ(result.status, 1) << c.output << result.err;
         EXPECT_EQ(count(result.err, "\n"), 1u) << result.err;
         EXPECT_EQ(result.out, "");
@@ -182,6 +203,152 @@ TEST_F(PageCli, APageThatCannotBeWrittenExitsOneAndKeepsTheEarlierFile) {
     }
     EXPECT_EQ(read_file(work_ / "page.html"), "earlier page");
     EXPECT_EQ(read_file(work_ / "file"), "plain");
+}
+
+// An input that cannot be read whole writes nothing: the earlier page stays.
+TEST_F(PageCli, AnswersThatCannotBeReadExitTwoAndKeepTheEarlierPage) {
+    write_file(work_ / "page.html", "earlier page");
+    const std::set<std::string> before = entries();
+    const std::string folder = shell_quoted(work_.path().native());
+    const std::string guard(kHangGuard);
+    const struct {
+        std::string answers;
+        Shell shell;
+        std::string_view message;
+    } cases[] = {
+        {"-", {.stdin_redirect = "<&-"}, "standard input: Bad file descriptor"},
+        {"-", {.stdin_redirect = "<" + folder}, "standard input: Is a directory"},
+        {"q_mat", {}, "q_mat: Is a directory"},
+        {"/proc/self/mem", {}, "/proc/self/mem: Input/output error"},
+        {"/dev/zero", {.prefix = guard}, "too large: more than 1 MiB"},
+        {"-", {.prefix = "yes | " + guard, .stdin_redirect = ""}, "too large: more than 1 MiB"},
+        {"-", {.input = std::string(cli::kAnswersInputLimit + 1, '\n')}, "too large"},
+    };
+    for (const auto& c : cases) {
+        const Outcome result = run(write_args("テンプレ2(緑版)", c.answers), c.shell);
+        const std::string shown = c.answers + " " + c.shell.prefix;
+        EXPECT_EQ(result.status, 2) << shown << result.err;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << shown << result.err;
+        EXPECT_EQ(count(result.err, "\n"), 1u) << shown << result.err;
+        EXPECT_EQ(result.out, "") << shown;
+        EXPECT_EQ(read_file(work_ / "page.html"), "earlier page") << shown;
+        EXPECT_EQ(entries(), before) << shown;
+    }
+}
+
+// The limit itself is allowed, and lines after the 100th that hold nothing go unmentioned.
+TEST_F(PageCli, AnswersOfExactlyTheLimitAreRead) {
+    std::string input = "一\n";
+    input.resize(cli::kAnswersInputLimit, '\n');
+    const Outcome result = run(write_args("テンプレ2(緑版)", "-"), {.input = input});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(read_file(work_ / "page.html"), expected_page({sjis("一")}));
+}
+
+// Each cut is warned about by the answer's number, and the lines after it are whole.
+TEST_F(PageCli, AnswersCutAtANulByteOrForLengthAreWarnedAbout) {
+    const std::string very_long(3 * cli::kKeptLineBytes, 'x');
+    const std::string input = std::string("前\0後\r\n", 9) + very_long + "\r\n三\r\n";
+    const Outcome result = run(write_args("テンプレ2(緑版)", "-"), {.input = input});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.err.find("answer 1 holds a NUL byte and was cut to 2 bytes"),
+              std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("answer 2 is longer than 999"), std::string::npos) << result.err;
+    EXPECT_EQ(count(result.err, "\n"), 2u) << result.err;
+    EXPECT_EQ(read_file(work_ / "page.html"),
+              expected_page({sjis("前"), std::string(999, 'x'), sjis("三")}));
+}
+
+// The printed path is the result; output that cannot be written is a failure.
+TEST_F(PageCli, OutputThatCannotBePrintedExitsOne) {
+    write_file(work_ / "answers.txt", "一\n");
+    for (const auto& args : {write_args(), std::vector<std::string>{"--list"}}) {
+        const Outcome result = run(args, {.stdout_redirect = ">/dev/full"});
+        const std::string shown = testing::PrintToString(args);
+        EXPECT_EQ(result.status, 1) << shown << result.err;
+        EXPECT_NE(result.err.find("could not be printed: No space left on device"),
+                  std::string::npos)
+            << shown << result.err;
+        EXPECT_EQ(count(result.err, "\n"), 1u) << shown << result.err;
+    }
+    // The page itself was written before its path failed to print.
+    EXPECT_EQ(read_file(work_ / "page.html"), expected_page({sjis("一")}));
+}
+
+// A FIFO, socket or device, also behind links, is never opened (a FIFO would
+// block) nor replaced by a file.
+TEST_F(PageCli, OnlyARegularFileIsReplaced) {
+    write_file(work_ / "answers.txt", "一\n");
+    ASSERT_EQ(::mkfifo((work_ / "fifo.html").c_str(), 0644), 0);
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string sock_path = (work_ / "sock.html").native();
+    ASSERT_LT(sock_path.size(), sizeof address.sun_path);
+    sock_path.copy(address.sun_path, sock_path.size());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(sock);
+    fs::create_symlink("fifo.html", work_ / "to-fifo.html");
+    fs::create_symlink("chain.html", work_ / "to-sock.html");
+    fs::create_symlink(work_ / "sock.html", work_ / "chain.html");
+    std::vector<std::string> targets{"fifo", "sock", "to-fifo", "to-sock"};
+    // A device node made here, as /dev/null is: the superuser's own may not be put at risk.
+    if (::mknod((work_ / "dev.html").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+        targets.push_back("dev");
+    }
+    const std::set<std::string> before = entries();
+
+    for (const std::string& target : targets) {
+        const Outcome result = run(write_args("テンプレ2(緑版)", "answers.txt", target),
+                                   {.prefix = std::string(kHangGuard)});
+        EXPECT_EQ(result.status, 1) << target << result.err;
+        EXPECT_NE(result.err.find("cannot create " + (work_ / (target + ".html")).native()),
+                  std::string::npos)
+            << result.err;
+        EXPECT_NE(result.err.find("not a regular file"), std::string::npos) << result.err;
+        EXPECT_EQ(count(result.err, "\n"), 1u) << result.err;
+    }
+    EXPECT_EQ(entries(), before);
+    EXPECT_EQ(fs::symlink_status(work_ / "fifo.html").type(), fs::file_type::fifo);
+    EXPECT_EQ(fs::symlink_status(work_ / "sock.html").type(), fs::file_type::socket);
+    for (const char* link : {"to-fifo.html", "to-sock.html", "chain.html"}) {
+        EXPECT_TRUE(fs::is_symlink(work_ / link)) << link;
+    }
+    if (targets.back() == "dev") {
+        EXPECT_EQ(fs::symlink_status(work_ / "dev.html").type(), fs::file_type::character);
+    }
+}
+
+// As writing through the link would: the link stays and its target is created.
+TEST_F(PageCli, ADanglingLinkGetsItsTargetCreated) {
+    write_file(work_ / "answers.txt", "一\n");
+    fs::create_directory(work_ / "pages");
+    fs::create_symlink("pages/new.html", work_ / "page.html");
+    const Outcome result = run(write_args());
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, (work_ / "page.html").native() + "\n");
+    EXPECT_TRUE(fs::is_symlink(work_ / "page.html"));
+    EXPECT_EQ(read_file(work_ / "pages/new.html"), expected_page({sjis("一")}));
+    EXPECT_EQ(test::names_in(work_ / "pages"), std::set<std::string>{"new.html"});
+}
+
+// The superuser replacing someone's page must not take it from them.
+TEST_F(PageCli, AReplacedPageKeepsItsOwnerGroupAndMode) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser may give a file away";
+    write_file(work_ / "answers.txt", "一\n");
+    write_file(work_ / "page.html", "earlier page");
+    ASSERT_EQ(::chown((work_ / "page.html").c_str(), 1234, 2345), 0);
+    ASSERT_EQ(::chmod((work_ / "page.html").c_str(), 0640), 0);
+    const Outcome result = run(write_args());
+    ASSERT_EQ(result.status, 0) << result.err;
+    struct stat info {};
+    ASSERT_EQ(::stat((work_ / "page.html").c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 1234u);
+    EXPECT_EQ(info.st_gid, 2345u);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(read_file(work_ / "page.html"), expected_page({sjis("一")}));
 }
 
 TEST_F(PageCli, ListShowsEveryTitleAndDesign) {
@@ -247,7 +414,7 @@ TEST_F(PageCli, TheDemoSetGivesAHundredQuestions) {
         std::snprintf(lead, sizeof lead, "<DIV class=\"t1\">\x81\x40%03d.", i);
         EXPECT_EQ(count(page, lead), 1u) << i;
     }
-    EXPECT_NE(page.find("<A href=\"https://example.com/\r\n\">"), std::string::npos);
+    EXPECT_NE(page.find(test::sjis("Mirevo creator サンプル")), std::string::npos);
     EXPECT_GT(count(page, "<br>"), 0u);
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -103,6 +105,53 @@ TEST(Encoding, LongTextsConvertWhole) {
     const std::string sjis = to_sjis(utf8);
     EXPECT_EQ(sjis.size(), 5000u * (2 + 1 + 9));
     EXPECT_EQ(to_utf8(to_sjis("あいうえおabc漢字")), "あいうえおabc漢字");
+}
+
+// Input goes to iconv in pieces, from 64 bytes and growing, small again after
+// each refused character: runs of kanji of every length between emoji put the
+// pieces' ends inside characters everywhere. Each must come through whole, and
+// a cut must fall between whole characters or references.
+TEST(Encoding, CharactersAcrossConversionPieces) {
+    std::string utf8 = "ab";
+    std::string sjis = "ab";
+    std::string back = "ab";              // sjis as UTF-8 again
+    std::vector<std::size_t> ends{1, 2};  // where each character's CP932 form ends
+    const auto add = [&](const char* character, const std::string& cp932, const char* again) {
+        utf8 += character, sjis += cp932, back += again;
+        ends.push_back(sjis.size());
+    };
+    for (int run = 1; run <= 300; ++run) {
+        for (int i = 0; i < run; ++i) add("漢", "\x8A\xBF", "漢");
+        add("\U0001F600", "&#128512;", "&#128512;");
+    }
+    EXPECT_EQ(to_sjis(utf8), sjis);
+    EXPECT_EQ(to_utf8(sjis), back);
+    for (const std::size_t max :
+         {std::size_t{63}, std::size_t{64}, std::size_t{65}, std::size_t{1000}, std::size_t{4097},
+          sjis.size() - 1, sjis.size()}) {
+        const std::size_t kept = *std::prev(std::upper_bound(ends.begin(), ends.end(), max));
+        const auto fitted = to_sjis_within(utf8, max);
+        EXPECT_EQ(fitted.sjis, sjis.substr(0, kept)) << max;
+        EXPECT_EQ(fitted.cut, kept < sjis.size()) << max;
+    }
+}
+
+// Every character iconv refuses is a stop of its own: many in a row must each
+// come through.
+TEST(Encoding, ManyRefusedCharactersComeThrough) {
+    std::string emoji;
+    std::string references;
+    for (int i = 0; i < 80000; ++i) emoji += "\U0001F600", references += "&#128512;";
+    EXPECT_EQ(to_sjis(emoji), references);
+    const auto fitted = to_sjis_within(emoji, 999);
+    EXPECT_EQ(fitted.sjis, references.substr(0, 999));
+    EXPECT_TRUE(fitted.cut);
+
+    std::string replacements;
+    for (int i = 0; i < 80000; ++i) replacements += "\uFFFD";
+    EXPECT_EQ(to_utf8(std::string(80000, '\x80')), replacements);
+    EXPECT_EQ(to_utf8("\x80" + to_sjis(std::string(10000, 'x') + "漢")),
+              "\uFFFD" + std::string(10000, 'x') + "漢");
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 // leave the folder as it was.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -61,14 +64,23 @@ TEST_F(WritePage, NewPagesGetTheUsualPermissionsAndReplacedOnesKeepTheirs) {
     EXPECT_EQ(entries(), (std::set<std::string>{"new.html", "old.html"}));
 }
 
-// A link stays a link; the page goes where it points, as writing through it would.
+// A link stays a link; the page goes where it points, as writing through it
+// would, and a link that points at nothing yet gets its target created. A
+// relative link is read from its own folder.
 TEST_F(WritePage, ALinkedPageIsWrittenWhereTheLinkPoints) {
     put("real.html", "earlier page");
     fs::create_symlink("real.html", folder_ / "link.html");
+    fs::create_directory(folder_ / "sub");
+    fs::create_symlink("new.html", folder_ / "sub/dangling.html");
     ASSERT_EQ(writer::write_page(record_, "link").status, writer::WriteStatus::written);
+    ASSERT_EQ(writer::write_page(record_, "sub/dangling").status, writer::WriteStatus::written);
     EXPECT_TRUE(fs::is_symlink(folder_ / "link.html"));
+    EXPECT_TRUE(fs::is_symlink(folder_ / "sub/dangling.html"));
     EXPECT_EQ(test::read_file(folder_ / "real.html"), page());
-    EXPECT_EQ(entries(), (std::set<std::string>{"link.html", "real.html"}));
+    EXPECT_EQ(test::read_file(folder_ / "sub/new.html"), page());
+    EXPECT_EQ(entries(), (std::set<std::string>{"link.html", "real.html", "sub"}));
+    EXPECT_EQ(test::names_in(folder_ / "sub"),
+              (std::set<std::string>{"dangling.html", "new.html"}));
 }
 
 // A name as long as a file name may be leaves no room for the usual temporary name.
@@ -87,8 +99,10 @@ TEST_F(WritePage, TargetsThatCannotBeCreatedLeaveEverythingAsItWas) {
     put("file", "a plain file");
     fs::create_directory(folder_ / "folder.html");
     put("folder.html/inside", "kept");
+    fs::create_symlink("loop.html", folder_ / "loop.html");
+    ASSERT_EQ(::mkfifo((folder_ / "fifo.html").c_str(), 0644), 0);
     const std::set<std::string> before = entries();
-    for (const std::string name : {"missing/page", "file/page", "folder"}) {
+    for (const std::string name : {"missing/page", "file/page", "folder", "loop", "fifo"}) {
         const writer::WriteOutcome outcome = writer::write_page(record_, name);
         EXPECT_EQ(outcome.status, writer::WriteStatus::cannot_create) << name;
         EXPECT_FALSE(outcome.reason.empty()) << name;
@@ -96,6 +110,8 @@ TEST_F(WritePage, TargetsThatCannotBeCreatedLeaveEverythingAsItWas) {
     }
     EXPECT_EQ(test::read_file(folder_ / "file"), "a plain file");
     EXPECT_EQ(test::read_file(folder_ / "folder.html/inside"), "kept");
+    EXPECT_TRUE(fs::is_symlink(folder_ / "loop.html"));
+    EXPECT_EQ(fs::symlink_status(folder_ / "fifo.html").type(), fs::file_type::fifo);
 }
 
 // Permissions do not hold back the superuser, who may replace any file.
@@ -125,6 +141,67 @@ TEST_F(WritePage, AFailedWriteKeepsTheEarlierPageAndLeavesNoTemporaryFile) {
     EXPECT_FALSE(outcome.reason.empty());
     EXPECT_EQ(test::read_file(folder_ / "page.html"), "earlier page");
     EXPECT_EQ(entries(), std::set<std::string>{"page.html"});
+}
+
+// What the child of the signal test below sends its parent from the hook.
+int g_report_fd = -1;
+int g_signal = 0;
+
+// Runs when the temporary file exists: reports its name, then the signal comes.
+void report_and_raise(const char* temp_path) {
+    const std::string name = fs::path(temp_path).filename().native();
+    const std::string report = ::access(temp_path, F_OK) == 0 ? name : "missing " + name;
+    [[maybe_unused]] const ssize_t sent = ::write(g_report_fd, report.data(), report.size());
+    ::raise(g_signal);
+}
+
+// A child process writes the page and gets the signal half way, while its
+// temporary file exists: the signal still ends it, and takes that file along.
+// A signal the program was started ignoring stays ignored and the write ends.
+TEST_F(WritePage, ASignalDuringAWriteRemovesTheTemporaryFile) {
+    const struct {
+        int signal;
+        bool ignored;
+    } cases[] = {{SIGINT, false}, {SIGTERM, false}, {SIGHUP, false}, {SIGHUP, true}};
+    for (const auto& c : cases) {
+        const std::string shown =
+            std::string(::strsignal(c.signal)) + (c.ignored ? ", ignored" : "");
+        put("page.html", "earlier page");
+        int report[2];
+        ASSERT_EQ(::pipe(report), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(report[0]);
+            if (c.ignored) ::signal(c.signal, SIG_IGN);
+            g_report_fd = report[1];
+            g_signal = c.signal;
+            writer::install_cleanup_on_signals();
+            writer::set_temp_file_hook(report_and_raise);
+            const bool written =
+                writer::write_page(record_, "page").status == writer::WriteStatus::written;
+            ::_exit(written ? 0 : 1);
+        }
+        ::close(report[1]);
+        std::string name;
+        char buffer[256];
+        for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) > 0;) name.append(buffer, n);
+        ::close(report[0]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+
+        EXPECT_TRUE(name.starts_with(".page.html.mirevo-partial-")) << shown << ": " << name;
+        EXPECT_EQ(name.size(), std::string_view(".page.html.mirevo-partial-XXXXXX").size())
+            << shown << ": " << name;
+        EXPECT_EQ(entries(), std::set<std::string>{"page.html"}) << shown;
+        if (c.ignored) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
+            EXPECT_EQ(test::read_file(folder_ / "page.html"), page()) << shown;
+        } else {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << shown;
+            EXPECT_EQ(test::read_file(folder_ / "page.html"), "earlier page") << shown;
+        }
+    }
 }
 
 }  // namespace
