@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -23,7 +24,7 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 
 // The system's own words; it speaks UTF-8 (or plain ASCII in the C locale).
 ReadResult failure(ReadStatus status, int error) {
-    return {status, std::strerror(error)};
+    return {status, std::strerror(error), {}};
 }
 
 // Opens a set file for reading. Only a regular file counts: a folder, a pipe or
@@ -59,6 +60,39 @@ bool file_exists(const std::filesystem::path& path) {
     return std::filesystem::exists(path, ignored);
 }
 
+// An XDG base directory variable; relative paths are to be ignored.
+std::vector<std::filesystem::path> xdg_folders(const char* name, std::string_view fallback) {
+    const char* value = std::getenv(name);
+    std::string_view list = value && *value ? std::string_view(value) : fallback;
+    std::vector<std::filesystem::path> folders;
+    while (!list.empty()) {
+        const std::size_t colon = list.find(':');
+        const std::filesystem::path folder(list.substr(0, colon));
+        if (folder.is_absolute()) folders.push_back(folder);
+        list.remove_prefix(colon == std::string_view::npos ? list.size() : colon + 1);
+    }
+    return folders;
+}
+
+std::string home_data_folder() {
+    const char* home = std::getenv("HOME");
+    return home && *home ? std::string(home) + "/.local/share" : std::string();
+}
+
+// The file of the set when a folder holds it, else the path it was looked for at.
+ReadResult locate(std::string_view set_name, const std::vector<std::filesystem::path>& folders,
+                  std::filesystem::path& file) {
+    file = find_set_file(set_name, folders);
+    if (!file.empty()) return {};
+    ReadResult missing = failure(ReadStatus::cannot_open, ENOENT);
+    for (const std::filesystem::path& folder : folders) {
+        std::error_code ignored;
+        const std::filesystem::path absolute = std::filesystem::absolute(folder, ignored);
+        missing.searched.push_back(set_file_path(set_name, absolute.empty() ? folder : absolute));
+    }
+    return missing;
+}
+
 // Reads the next line with `limit`, noting a read error in `result`.
 std::optional<std::string> read_line(textio::TextReader& reader, std::size_t limit,
                                      ReadResult& result) {
@@ -80,6 +114,40 @@ std::filesystem::path set_file_path(std::string_view set_name,
     const std::filesystem::path raw_name = folder / (std::string(set_name) + suffix);
     if (file_exists(raw_name)) return raw_name;
     return utf8_name;
+}
+
+std::vector<std::filesystem::path> set_folders() {
+    std::vector<std::filesystem::path> folders{kDefaultSetFolder};
+    const auto add = [&folders](const std::filesystem::path& data) {
+        folders.push_back(data / "mirevo" / kDefaultSetFolder);
+    };
+    for (const auto& data : xdg_folders("XDG_DATA_HOME", home_data_folder())) add(data);
+    for (const auto& data : xdg_folders("XDG_DATA_DIRS", "/usr/local/share/:/usr/share/")) {
+        add(data);
+    }
+    return folders;
+}
+
+std::filesystem::path find_set_file(std::string_view set_name,
+                                    const std::vector<std::filesystem::path>& folders) {
+    for (const std::filesystem::path& folder : folders) {
+        const std::filesystem::path file = set_file_path(set_name, folder);
+        if (file_exists(file)) return file;
+    }
+    return {};
+}
+
+ReadResult read_set(WizardRecord& record) {
+    std::filesystem::path file;
+    const ReadResult found = locate(record.set_name, set_folders(), file);
+    return file.empty() ? found : read_set(record, file.parent_path());
+}
+
+SetHead read_set_head(std::string_view set_name) {
+    std::filesystem::path file;
+    SetHead head;
+    head.result = locate(set_name, set_folders(), file);
+    return file.empty() ? head : read_set_head(set_name, file.parent_path());
 }
 
 ReadResult read_set(WizardRecord& record, const std::filesystem::path& folder) {

@@ -1,12 +1,14 @@
 #pragma once
 
-// Question-set files: "q_mat/" + title + ".txt". Line 1 is the provider's name,
+// Question-set files: title + ".txt" in a set folder, q_mat of the current
+// folder first (see set_folders). Line 1 is the provider's name,
 // line 2 the provider's web address, lines 3 to 102 questions 1 to 100. The full
 // reading fills the record; the head reading gives the notice screen its link.
 
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "record/wizard_record.h"
 
@@ -23,6 +25,16 @@ inline constexpr const char* kDefaultSetFolder = "q_mat";
 std::filesystem::path set_file_path(std::string_view set_name,
                                     const std::filesystem::path& folder = kDefaultSetFolder);
 
+// The folders searched for set files, in order: q_mat of the current folder,
+// $XDG_DATA_HOME/mirevo/q_mat (~/.local/share/mirevo/q_mat), then
+// mirevo/q_mat in each folder of $XDG_DATA_DIRS (the installed sample sets).
+std::vector<std::filesystem::path> set_folders();
+
+// The file of set `set_name` in the first of `folders` that holds it; empty
+// when none does.
+std::filesystem::path find_set_file(std::string_view set_name,
+                                    const std::vector<std::filesystem::path>& folders);
+
 enum class ReadStatus {
     ok,
     cannot_open,  // missing, a folder, no right to read: "読み込みファイルをオープンできません"
@@ -32,13 +44,17 @@ enum class ReadStatus {
 struct ReadResult {
     ReadStatus status = ReadStatus::ok;
     std::string reason;  // the system's reason, in UTF-8, when status is not ok
+    // When no folder holds the set's file: where it was looked for, in order.
+    std::vector<std::filesystem::path> searched;
 };
 
 // Full reading of the set named by record.set_name into provider_name,
-// provider_url and questions 1 to 100. These fields are emptied first, so a
-// short file leaves the rest empty; a line too long for its field keeps what
-// fits and the rest of that line is skipped. On cannot_open the record is unchanged.
-ReadResult read_set(WizardRecord& record, const std::filesystem::path& folder = kDefaultSetFolder);
+// provider_url and questions 1 to 100, from the first set folder that holds
+// it, or from `folder`. These fields are emptied first, so a short file leaves
+// the rest empty; a line too long for its field keeps what fits and the rest
+// of that line is skipped. On cannot_open the record is unchanged.
+ReadResult read_set(WizardRecord& record);
+ReadResult read_set(WizardRecord& record, const std::filesystem::path& folder);
 
 struct SetHead {
     ReadResult result;
@@ -46,8 +62,9 @@ struct SetHead {
     std::string url;   // line 2 as read, line end included; empty when the file has fewer lines
 };
 
-// Head reading: the first two lines of set `set_name`, each held to 98 bytes.
-SetHead read_set_head(std::string_view set_name,
-                      const std::filesystem::path& folder = kDefaultSetFolder);
+// Head reading: the first two lines of set `set_name`, each held to 98 bytes,
+// from the first set folder that holds it, or from `folder`.
+SetHead read_set_head(std::string_view set_name);
+SetHead read_set_head(std::string_view set_name, const std::filesystem::path& folder);
 
 }  // namespace mirevo::questions

@@ -15,9 +15,16 @@ bool report_read_failure(QWidget* screen, const questions::ReadResult& result) {
     switch (result.status) {
         case questions::ReadStatus::ok:
             return false;
-        case questions::ReadStatus::cannot_open:
-            msgbox::warn(owner, QStringLiteral("読み込みファイルをオープンできません"));
+        case questions::ReadStatus::cannot_open: {
+            QString text = QStringLiteral("読み込みファイルをオープンできません");
+            // Where the file was looked for, so the user knows where to put it.
+            if (!result.searched.empty()) text += QStringLiteral("\n探した場所：");
+            for (const auto& file : result.searched) {
+                text += QLatin1Char('\n') + QString::fromStdString(file.string());
+            }
+            msgbox::warn(owner, text);
             return true;
+        }
         case questions::ReadStatus::read_error:
             msgbox::warn(owner, QStringLiteral("読み込みファイルを読み込めませんでした。\n") +
                                     QString::fromStdString(result.reason));

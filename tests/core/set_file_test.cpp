@@ -307,4 +307,43 @@ TEST_F(SetFileTest, DefaultFolderIsQMatOfTheCurrentFolder) {
     EXPECT_EQ(h.url, kUrl + "\n");
 }
 
+// q_mat of the current folder, then the user's data folder, then each of the
+// desktop's data folders: the first that holds the set's file wins.
+TEST_F(SetFileTest, SetsAreLookedForInTheCurrentThenTheDataFolders) {
+    const mirevo::test::ScratchFolder current(true);
+    const mirevo::test::EnvironmentVariable home("XDG_DATA_HOME", (current / "home").string());
+    const mirevo::test::EnvironmentVariable dirs(
+        "XDG_DATA_DIRS",
+        (current / "a").string() + ":relative/ignored:" + (current / "b").string());
+    const std::vector<fs::path> folders{"q_mat", current / "home/mirevo/q_mat",
+                                        current / "a/mirevo/q_mat", current / "b/mirevo/q_mat"};
+    ASSERT_EQ(set_folders(), folders);
+
+    const std::string file_name = to_utf8(set_name_) + ".txt";
+    const ReadResult missing = read_set(*record_);
+    EXPECT_EQ(missing.status, ReadStatus::cannot_open);
+    ASSERT_EQ(missing.searched.size(), 4u);
+    EXPECT_EQ(missing.searched[0], current.path() / "q_mat" / file_name);
+    EXPECT_EQ(missing.searched[3], folders[3] / file_name);
+    EXPECT_EQ(read_set_head(set_name_).result.searched, missing.searched);
+
+    for (std::size_t i = folders.size(); i-- > 0;) {  // each nearer folder takes over
+        fs::create_directories(folders[i]);
+        write_file(folders[i] / file_name, join(set_lines(1, "From " + std::to_string(i))));
+        ASSERT_EQ(read_set(*record_).status, ReadStatus::ok);
+        EXPECT_EQ(record_->provider_name.view(), "From " + std::to_string(i) + "\n");
+        EXPECT_EQ(read_set_head(set_name_).name, "From " + std::to_string(i) + "\n");
+        EXPECT_EQ(find_set_file(set_name_, folders), folders[i] / file_name);
+    }
+}
+
+TEST(SetFolders, DefaultToTheHomeAndSystemDataFolders) {
+    const mirevo::test::EnvironmentVariable home("HOME", "/home/someone");
+    const mirevo::test::EnvironmentVariable data_home("XDG_DATA_HOME", "");
+    const mirevo::test::EnvironmentVariable dirs("XDG_DATA_DIRS", "");
+    EXPECT_EQ(set_folders(),
+              (std::vector<fs::path>{"q_mat", "/home/someone/.local/share/mirevo/q_mat",
+                                     "/usr/local/share/mirevo/q_mat", "/usr/share/mirevo/q_mat"}));
+}
+
 }  // namespace

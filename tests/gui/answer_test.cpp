@@ -308,8 +308,7 @@ private slots:
         record.set_name = sjis_of(kTitle);
         answer dialog(record);
         QVERIFY(!dialog.load());
-        QCOMPARE(boxes_->texts(),
-                 QStringList{QStringLiteral("読み込みファイルをオープンできません")});
+        QCOMPARE(first_lines(boxes_->texts()), QStringList{kOpenFailure});
         QVERIFY(boxes_->shown().front().icon == Icon::warning);
         QCOMPARE(record.q_no, 7);
     }

@@ -105,7 +105,7 @@ private slots:
             write_file(data / "mirevo/tem_mat" / design.preview_file, "<HTML></HTML>");
         }
         const QString real_folder = QFileInfo(folder).canonicalFilePath();
-        EnvironmentVariable data_home("XDG_DATA_HOME", qpath(data.path()));
+        EnvironmentVariable data_home("XDG_DATA_HOME", data.path().string());
         Links links;
         WizardRecord record;
         Screen screen = open_screen(record);
@@ -129,7 +129,7 @@ private slots:
     void a_missing_preview_page_opens_nothing() {
         ScratchFolder data;
         std::filesystem::create_directories(data / "mirevo/tem_mat");
-        EnvironmentVariable data_home("XDG_DATA_HOME", qpath(data.path()));
+        EnvironmentVariable data_home("XDG_DATA_HOME", data.path().string());
         Links links;
         WizardRecord record;
         Screen screen = open_screen(record);

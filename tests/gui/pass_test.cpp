@@ -81,7 +81,7 @@ private slots:
         script.then("select", choose(4, kMissingTitle)).then("select", cancel);
         script.run([&] { mirevo::run_pass(*record, &main_screen); });
         QVERIFY2(script.done(), qPrintable(script.failure()));
-        QCOMPARE(boxes.texts(), QStringList({"読み込みファイルをオープンできません"}));
+        QCOMPARE(mirevo::test::first_lines(boxes.texts()), QStringList{mirevo::test::kOpenFailure});
         QCOMPARE(boxes.shown().front().icon, mirevo::test::Icon::warning);
     }
 

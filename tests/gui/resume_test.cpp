@@ -66,7 +66,8 @@ class ResumeTest final : public QObject {
 private slots:
     void init() {
         folder_ = std::make_unique<ScratchFolder>(true);
-        state_ = std::make_unique<EnvironmentVariable>("XDG_STATE_HOME", qpath(*folder_ / "state"));
+        state_ =
+            std::make_unique<EnvironmentVariable>("XDG_STATE_HOME", (*folder_ / "state").string());
         write_set(kTitle, sample_set_lines());
         record_ = std::make_unique<WizardRecord>();
         main_screen_ = std::make_unique<start>(*record_);
@@ -217,7 +218,7 @@ private slots:
         script.then("select", [](QDialog* screen) { screen->reject(); });
         script.run([&] { click(main_screen_.get(), 1); });
         QVERIFY2(script.done(), qPrintable(script.failure()));
-        QCOMPARE(boxes.texts().value(1), QStringLiteral("読み込みファイルをオープンできません"));
+        QCOMPARE(first_lines(boxes.texts()).value(1), kOpenFailure);
         QCOMPARE(boxes.shown().at(1).owner, main_screen_.get());  // over the main screen
         QVERIFY(saved_draft());
         QCOMPARE(saved_draft()->q_no, 12);

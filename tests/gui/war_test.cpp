@@ -111,7 +111,13 @@ private slots:
         QVERIFY(!screen.load());
         QCOMPARE(boxes.shown().size(), std::size_t(1));
         const auto& message = boxes.shown().front();
-        QCOMPARE(message.text, QStringLiteral("読み込みファイルをオープンできません"));
+        // Where the file was looked for follows, nearest folder first.
+        const QStringList lines = message.text.split(QLatin1Char('\n'));
+        QVERIFY2(lines.size() >= 4, qPrintable(message.text));
+        QCOMPARE(lines[0], mirevo::test::kOpenFailure);
+        QCOMPARE(lines[1], QStringLiteral("探した場所："));
+        QCOMPARE(lines[2], mirevo::test::qpath(folder / "q_mat/携帯使いに100の質問.txt"));
+        QVERIFY(lines[3].endsWith(QStringLiteral("/mirevo/q_mat/携帯使いに100の質問.txt")));
         QCOMPARE(message.icon, mirevo::test::Icon::warning);
         QCOMPARE(message.buttons, mirevo::test::Buttons::ok);
         QVERIFY(message.title.isEmpty());

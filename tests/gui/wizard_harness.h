@@ -43,31 +43,18 @@ inline QByteArray read_bytes(const QString& path) {
     return QByteArray::fromStdString(read_file(path.toStdString()));
 }
 
+inline const QString kOpenFailure = QStringLiteral("読み込みファイルをオープンできません");
+
+// The first line of each text (the open-failure box goes on with the places
+// it looked in).
+inline QStringList first_lines(const QStringList& texts) {
+    QStringList lines;
+    for (const QString& text : texts) lines << text.section(QLatin1Char('\n'), 0, 0);
+    return lines;
+}
+
 inline const QString kQuitQuestion = QStringLiteral("データがすべて消えますが、終了しますか？");
 inline const QString kQuitTitle = QStringLiteral("終了確認");
-
-// Sets an environment variable for as long as the object lives.
-class EnvironmentVariable final {
-public:
-    EnvironmentVariable(const char* name, const QString& value)
-        : name_(name), had_(qEnvironmentVariableIsSet(name)), previous_(qgetenv(name)) {
-        qputenv(name, value.toLocal8Bit());
-    }
-    ~EnvironmentVariable() {
-        if (had_) {
-            qputenv(name_, previous_);
-        } else {
-            qunsetenv(name_);
-        }
-    }
-    EnvironmentVariable(const EnvironmentVariable&) = delete;
-    EnvironmentVariable& operator=(const EnvironmentVariable&) = delete;
-
-private:
-    const char* name_;
-    bool had_;
-    QByteArray previous_;
-};
 
 // Writes q_mat/<title>.txt in the current folder with exactly `bytes`.
 inline void write_set_file(const QString& title, std::string_view bytes) {

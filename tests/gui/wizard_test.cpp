@@ -201,8 +201,7 @@ private slots:
             .then("select", [](QDialog* screen) { QTest::keyClick(screen, Qt::Key_Escape); });
         script.run([&] { click(main_screen_.get(), 1); });
         QVERIFY2(script.done(), qPrintable(script.failure()));
-        QCOMPARE(boxes.texts(),
-                 QStringList{QStringLiteral("読み込みファイルをオープンできません")});
+        QCOMPARE(first_lines(boxes.texts()), QStringList{kOpenFailure});
         QVERIFY(boxes.shown().front().icon == Icon::warning);
         QVERIFY(main_screen_->isVisible());
     }

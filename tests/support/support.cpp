@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -94,6 +95,19 @@ ScratchFolder::~ScratchFolder() {
     if (error) {
         std::fprintf(stderr, "warning: cannot remove %s: %s\n", path_.c_str(),
                      error.message().c_str());
+    }
+}
+
+EnvironmentVariable::EnvironmentVariable(const char* name, const std::string& value) : name_(name) {
+    if (const char* earlier = std::getenv(name)) previous_ = earlier;
+    ::setenv(name, value.c_str(), 1);
+}
+
+EnvironmentVariable::~EnvironmentVariable() {
+    if (previous_) {
+        ::setenv(name_.c_str(), previous_->c_str(), 1);
+    } else {
+        ::unsetenv(name_.c_str());
     }
 }
 

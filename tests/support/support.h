@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -49,6 +50,20 @@ public:
 private:
     std::filesystem::path path_;
     std::filesystem::path previous_;  // empty unless made current
+};
+
+// Sets an environment variable for as long as the object lives; the earlier
+// value, or its absence, comes back after.
+class EnvironmentVariable final {
+public:
+    EnvironmentVariable(const char* name, const std::string& value);
+    ~EnvironmentVariable();
+    EnvironmentVariable(const EnvironmentVariable&) = delete;
+    EnvironmentVariable& operator=(const EnvironmentVariable&) = delete;
+
+private:
+    std::string name_;
+    std::optional<std::string> previous_;
 };
 
 // Holds the soft file-size limit at `bytes` with SIGXFSZ ignored, so that a
