@@ -46,9 +46,10 @@ Writes a Mirevo self-introduction page, as the wizard does at its end.
 
   --set TITLE      the question set, by its title as the catalogue lists it
                    (for example 大学生に100の質問). Its file TITLE.txt is read
-                   from DIR.
-  --q-mat DIR      the folder of the question-set files (default: q_mat in the
-                   current folder).
+                   from the first set folder that holds it: q_mat in the
+                   current folder, then $XDG_DATA_HOME/mirevo/q_mat, then
+                   mirevo/q_mat in each folder of $XDG_DATA_DIRS.
+  --q-mat DIR      read the set file from DIR only.
   --design DESIGN  one of the twelve designs, written as listed (for example
                    テンプレ2(緑版)).
   --answers FILE   UTF-8 text of at most 1 MiB; line i is the answer to question
@@ -60,7 +61,8 @@ Writes a Mirevo self-introduction page, as the wizard does at its end.
   --output NAME    the page is written as NAME.html, relative to the current
                    folder. An earlier file of that name is replaced only once
                    the new page is complete.
-  --list           lists the genres with their set titles, then the designs.
+  --list           lists the genres with their set titles, each with the folder
+                   its file comes from, then the designs.
   --previews DIR   writes the twelve preview pages 1-1.htm to 4-3.htm into DIR.
 
 On success the path of the written page is printed. Exit status: 0 written,
@@ -189,6 +191,19 @@ const writer::Design* find_design_utf8(std::string_view name, int& index) {
     return nullptr;
 }
 
+// Why the set file could not be read: `file` could not be opened or read, or
+// no folder held it and the result says where it was looked for.
+std::string set_failure(const fs::path& file, const questions::ReadResult& read) {
+    if (!read.searched.empty()) {
+        std::string text = "cannot find the set file; looked for it as:";
+        for (const fs::path& tried : read.searched) text += "\n  " + tried.string();
+        return text;
+    }
+    return std::string(read.status == questions::ReadStatus::cannot_open ? "cannot open"
+                                                                         : "cannot read") +
+           " the set file " + file.string() + (read.reason.empty() ? "" : ": " + read.reason);
+}
+
 int write_command(const Options& options) {
     for (const auto& [given, name] : {std::pair{&options.set, "--set"},
                                       {&options.design, "--design"},
@@ -210,14 +225,13 @@ int write_command(const Options& options) {
     }
     record.design.assign(writer::design_name_sjis(design_index), kDesignLimit);
 
-    const fs::path folder = options.q_mat.value_or(questions::kDefaultSetFolder);
-    const questions::ReadResult read = questions::read_set(record, folder);
+    const questions::ReadResult read =
+        options.q_mat ? questions::read_set(record, *options.q_mat) : questions::read_set(record);
     if (read.status != questions::ReadStatus::ok) {
-        const fs::path file = questions::set_file_path(record.set_name, folder);
-        throw Stop{kBadInput, (read.status == questions::ReadStatus::cannot_open ? "cannot open"
-                                                                                 : "cannot read") +
-                                  std::string(" the set file ") + file.string() +
-                                  (read.reason.empty() ? "" : ": " + read.reason)};
+        const fs::path file =
+            options.q_mat ? questions::set_file_path(record.set_name, *options.q_mat)
+                          : questions::find_set_file(record.set_name, questions::set_folders());
+        throw Stop{kBadInput, set_failure(file, read)};
     }
     const cli::AnswersRead answers = cli::read_answers(*options.answers);
     if (!answers.error.empty()) throw Stop{kBadInput, answers.error};
@@ -240,11 +254,16 @@ int write_command(const Options& options) {
 }
 
 int list_command() {
-    std::cout << "Question sets (--set), by genre:\n";
+    std::cout << "Question sets (--set), by genre, with the folder of each set's file:\n";
+    const std::vector<fs::path> folders = questions::set_folders();
     for (const questions::Genre& genre : questions::genres()) {
         std::cout << "  " << encoding::to_utf8(genre.name) << '\n';
         for (const std::string& title : genre.titles) {
-            std::cout << "    " << encoding::to_utf8(title) << '\n';
+            const fs::path file = questions::find_set_file(title, folders);
+            std::cout << "    " << encoding::to_utf8(title) << "  ("
+                      << (file.empty() ? std::string("no file")
+                                       : fs::absolute(file.parent_path()).string())
+                      << ")\n";
         }
     }
     std::cout << "Designs (--design):\n";

@@ -402,6 +402,37 @@ TEST_F(PageCli, HelpAndVersion) {
 }
 
 // The demo set shipped for trying the wizard reads whole: a provider and 100 leads.
+// Without --q-mat a set comes from the first folder that holds it: q_mat of
+// the current folder, then the user's and the desktop's data folders.
+TEST_F(PageCli, SetsAreFoundInTheDataFoldersAndListedWithThem) {
+    const test::ScratchFolder data;
+    const test::EnvironmentVariable home("XDG_DATA_HOME", (data / "home").string());
+    const test::EnvironmentVariable dirs("XDG_DATA_DIRS", (data / "system").string());
+    write_file(work_ / "answers.txt", "");
+    const std::string expected = expected_page({});
+    fs::create_directories(data / "system/mirevo");
+    fs::rename(work_ / "q_mat", data / "system/mirevo/q_mat");
+
+    const Outcome written = run(write_args());
+    ASSERT_EQ(written.status, 0) << written.err;
+    EXPECT_EQ(read_file(work_ / "page.html"), expected);
+    const Outcome listed = run({"--list"});
+    EXPECT_NE(listed.out.find(std::string(kTitle) + "  (" +
+                              (data / "system/mirevo/q_mat").string() + ")\n"),
+              std::string::npos)
+        << listed.out;
+    EXPECT_NE(listed.out.find("中学生に１００の質問  (no file)\n"), std::string::npos);
+
+    fs::remove_all(data / "system");
+    const Outcome missing = run(write_args());
+    EXPECT_EQ(missing.status, 2);
+    for (const fs::path& folder : {work_ / "q_mat", data / "home/mirevo/q_mat"}) {
+        EXPECT_NE(missing.err.find((folder / (std::string(kTitle) + ".txt")).string()),
+                  std::string::npos)
+            << missing.err;
+    }
+}
+
 TEST_F(PageCli, TheDemoSetGivesAHundredQuestions) {
     write_file(work_ / "answers.txt", "");
     auto args = write_args("テンプレ4(緑版)");
