@@ -1,5 +1,7 @@
 // mirevo: the wizard's program. Shows the main screen and ends when it closes.
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -9,12 +11,106 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "app/start.h"
 #include "writer/atomic_file.h"
 
 namespace {
+
+constexpr const char* kHelp = R"(Usage: mirevo [--help | --version]
+
+Mirevo creator: a wizard that writes a self-introduction web page. Pick one of
+twenty-three sets of one hundred questions, answer them one screen at a time,
+pick one of twelve designs and a file name; the page is written into the
+current folder as NAME.html (Shift-JIS).
+
+Question sets are read from q_mat in the current folder, then from mirevo/q_mat
+in $XDG_DATA_HOME and in each folder of $XDG_DATA_DIRS. The wizard needs a
+desktop session (an X11 or Wayland display).
+
+  --help      shows this help and ends
+  --version   shows the version and ends
+
+mirevo-page writes the same page from the command line.
+)";
+
+// --help and --version are answered before the toolkit starts, so that they
+// work without a display.
+std::optional<int> answer_information_options(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const bool help = std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0;
+        const bool version = std::strcmp(argv[i], "--version") == 0;
+        if (!help && !version) continue;
+        const bool printed = help ? std::fputs(kHelp, stdout) >= 0
+                                  : std::printf("mirevo %s\n", MIREVO_VERSION) >= 0;
+        return std::fflush(stdout) == 0 && printed ? 0 : 1;
+    }
+    return std::nullopt;
+}
+
+// Qt reports a display it cannot reach, or a platform plugin it cannot load,
+// as warnings followed by a fatal message that aborts the program. While the
+// application object is made, messages are held back: a fatal one becomes one
+// line and exit status 1; otherwise the held ones are passed on afterwards.
+namespace startup_messages {
+
+struct Held {
+    QtMsgType type;
+    std::string category;
+    QString text;
+};
+
+std::mutex mutex;
+QtMessageHandler previous = nullptr;
+std::vector<Held> held;
+std::optional<QString> unreachable_display;
+
+void hold(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    const std::lock_guard lock(mutex);
+    if (type == QtFatalMsg) {
+        std::string line = "mirevo: ";
+        if (unreachable_display) {
+            line += unreachable_display->isEmpty()
+                        ? std::string("cannot connect to a display")
+                        : "cannot connect to the display " + unreachable_display->toStdString();
+            line += "; start it from a desktop session\n";
+        } else {
+            line += "cannot open a window: no Qt platform plugin could be started";
+            if (const char* platform = std::getenv("QT_QPA_PLATFORM"); platform && *platform) {
+                line += std::string(" (QT_QPA_PLATFORM=") + platform + ")";
+            }
+            line += '\n';
+        }
+        std::fputs(line.c_str(), stderr);
+        // Qt is half made: leave at once rather than run its destructors.
+        _exit(1);
+    }
+    static const QString no_connection = QStringLiteral("could not connect to display");
+    if (text.startsWith(no_connection)) {
+        unreachable_display = text.mid(no_connection.size()).trimmed();
+    }
+    held.push_back({type, context.category ? context.category : "", text});
+}
+
+void start() { previous = qInstallMessageHandler(&hold); }
+
+void finish() {
+    const std::lock_guard lock(mutex);
+    qInstallMessageHandler(previous);
+    for (const Held& message : held) {
+        const QMessageLogContext context(nullptr, 0, nullptr, message.category.c_str());
+        previous(message.type, context, message.text);
+    }
+    held.clear();
+}
+
+}  // namespace startup_messages
 
 bool has_environment(const char* name) {
     const char* value = std::getenv(name);
@@ -61,6 +157,7 @@ void install_toolkit_translation(QApplication& application) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> status = answer_information_options(argc, argv)) return *status;
     if (!display_available()) {
         std::fputs(
             "mirevo: no display found: start it from a desktop session "
@@ -73,7 +170,12 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     // An interrupt or termination during the page's write removes its temporary file.
     mirevo::writer::install_cleanup_on_signals();
+    startup_messages::start();
     QApplication application(argc, argv);
+    startup_messages::finish();
+    // Ties the windows to the desktop entry: the Wayland app id and the
+    // taskbar's icon and name come from it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.mirevo.Creator"));
     mirevo::app::register_names();
     install_toolkit_translation(application);
 

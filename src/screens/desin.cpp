@@ -81,9 +81,15 @@ void desin::prepare_links() {
         // Four links read "青版"; the name says which design each one shows.
         link->setAccessibleName(from_utf8(design.name) + QStringLiteral("のプレビュー"));
     }
+    // The credited site's address is a build setting; without one the credit
+    // reads as plain text.
     auto* credit = control<hreftext>(kCreditLink);
-    credit->SetURL(QByteArray(kCreditSiteAddress));
+    credit->SetURL(credit_address());
     credit->SetToolTip(QStringLiteral("ルミナ"));
+}
+
+QByteArray desin::credit_address() {
+    return QByteArray(MIREVO_CREDIT_URL);
 }
 
 void desin::accept() {

@@ -3,6 +3,8 @@
 // The design selection screen: a list of the twelve page designs, a preview
 // link for each, and a credit link to the site the templates come from.
 
+#include <QByteArray>
+
 #include "record/wizard_record.h"
 #include "screens/dialog_template.h"
 
@@ -10,15 +12,16 @@ class QComboBox;
 
 namespace mirevo::screens {
 
-// The home page of the site credited for the page templates ("ルミナ").
-inline constexpr const char* kCreditSiteAddress = "https://lumina.example/";
-
 class desin final : public TemplateDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(desin)
 
 public:
     explicit desin(WizardRecord& record, QWidget* parent = nullptr);
+
+    // The web address of the site credited for the templates, a build
+    // setting; empty when the build sets none.
+    static QByteArray credit_address();
 
     // "決定": stores the chosen design and ends the screen; with nothing
     // chosen it says so and stays.

@@ -9,6 +9,11 @@
 // allow_files_in(), which the design screen sets to the preview folder. An
 // address from a set file is therefore opened only when it is a web address.
 //
+// A label that would open nothing (no address, or one the opener refuses)
+// reads as plain text: no underline, the dialog's text colour, an arrow
+// cursor; its tip stays. On a dark palette the link colours are lightened to
+// keep a contrast of 4.5:1 with the window.
+//
 // The label is not in the tab order (it is a static text of its template), but
 // it is exposed to assistive technology as a link whose press action opens it.
 
@@ -42,6 +47,8 @@ public:
     QByteArray url() const { return url_; }
     QString files_folder() const { return files_folder_; }
     bool hovered() const { return hovered_; }
+    // Whether a click opens something; otherwise the label reads as plain text.
+    bool leads_somewhere() const { return leads_somewhere_; }
 
     // Does what a click does: an empty address first becomes the label's own
     // text (in Shift-JIS), then the address goes to the safe opener.
@@ -52,12 +59,16 @@ protected:
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    QByteArray address() const;
+    void update_look();
     void set_hovered(bool hovered);
     QByteArray url_;
     QString files_folder_;
     bool hovered_ = false;
+    bool leads_somewhere_ = false;
 };
 
 }  // namespace mirevo::screens

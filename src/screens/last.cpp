@@ -1,9 +1,10 @@
 #include "screens/last.h"
 
 #include <QFile>
-#include <QPlainTextEdit>
-#include <QTextDocument>
-#include <QTextOption>
+#include <QFileInfo>
+#include <QUrl>
+
+#include "screens/hreftext.h"
 
 namespace mirevo::screens {
 
@@ -19,7 +20,7 @@ constexpr ControlSpec kControls[] = {
     {0, ControlKind::label, "おつかれさまでした", 0, 6, 200, 12, centred | v_centred},
     {0, ControlKind::label, "このプログラムのあるフォルダにHTMLを生成しました", 0, 24, 200, 12,
      centred | v_centred},
-    {kPageView, ControlKind::read_only_text, "", 8, 42, 184, 26, plain, "生成したファイル"},
+    {kPageView, ControlKind::link, "", 8, 42, 184, 26, centred, "生成したファイル"},
 };
 
 constexpr TemplateSpec kTemplate{kSubWindowCaption, "MS UI Gothic", 12, false, 200, 92, kControls};
@@ -27,16 +28,16 @@ constexpr TemplateSpec kTemplate{kSubWindowCaption, "MS UI Gothic", 12, false, 2
 }  // namespace
 
 last::last(const std::filesystem::path& page, QWidget* parent) : TemplateDialog(kTemplate, parent) {
-    auto* view = control<QPlainTextEdit>(kPageView);
+    auto* link = control<hreftext>(kPageView);
     const QString path = QFile::decodeName(QByteArray(page.c_str()));
-    QTextOption centred = view->document()->defaultTextOption();
-    centred.setAlignment(Qt::AlignHCenter);
-    view->document()->setDefaultTextOption(centred);
-    view->setPlainText(path);
-    // Selectable from the keyboard too, so the path can be copied without a mouse.
-    view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    view->setToolTip(path);
-    view->setAccessibleDescription(path);
+    // A path has no spaces to wrap at: a long one may wrap after each folder.
+    link->setText(QString(path).replace(QLatin1Char('/'), QStringLiteral("/\u200B")));
+    link->setWordWrap(true);
+    link->SetToolTip(path);
+    link->setAccessibleDescription(path);
+    // A click opens the written page in the browser.
+    link->SetURL(QUrl::fromLocalFile(path));
+    link->allow_files_in(QFileInfo(path).absolutePath());
 }
 
 }  // namespace mirevo::screens

@@ -357,7 +357,7 @@ TEST_F(PageCli, ListShowsEveryTitleAndDesign) {
     for (const questions::Genre& genre : questions::genres()) {
         EXPECT_NE(result.out.find(encoding::to_utf8(genre.name)), std::string::npos);
         for (const std::string& title : genre.titles) {
-            EXPECT_NE(result.out.find("    " + encoding::to_utf8(title) + "\n"), std::string::npos)
+            EXPECT_NE(result.out.find("    " + encoding::to_utf8(title) + "  ("), std::string::npos)
                 << encoding::to_utf8(title);
         }
     }

@@ -138,16 +138,20 @@ private slots:
         QVERIFY(links.opened().isEmpty());
     }
 
-    void credit_link_names_the_template_site() {
+    // The credited site's address is a build setting, empty by default: the
+    // credit then reads as plain text and opens nothing.
+    void credit_names_the_template_site() {
         Links links;
         WizardRecord record;
         Screen screen = open_screen(record);
         hreftext* credit = screen.link(1025);
         QCOMPARE(credit->text(), QStringLiteral("ルミナ"));
         QCOMPARE(credit->toolTip(), QStringLiteral("ルミナ"));
+        const QByteArray address = desin::credit_address();
+        QCOMPARE(credit->leads_somewhere(), !address.isEmpty());
+        QCOMPARE(credit->font().underline(), !address.isEmpty());
         QTest::mouseClick(credit, Qt::LeftButton, {}, credit->rect().center());
-        QCOMPARE(links.opened(),
-                 QList<QUrl>{QUrl(QString::fromLatin1(screens::kCreditSiteAddress))});
+        QCOMPARE(links.opened(), address.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl(address)});
     }
 
     void preview_folder_is_the_first_that_exists() {

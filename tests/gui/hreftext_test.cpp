@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QtTest>
+#include <algorithm>
+#include <cmath>
 
 #include "screens/hreftext.h"
 #include "screens/opener.h"
@@ -46,6 +48,7 @@ private slots:
         dialog_font.setBold(true);
         dialog.setFont(dialog_font);
         hreftext label(QStringLiteral("質問提供者様サイトへ"), &dialog);
+        label.SetURL(QByteArray("https://provider.example/"));
 
         QCOMPARE(text_colour(label), QColor(0, 0, 224));
         QVERIFY(label.font().underline());
@@ -62,6 +65,7 @@ private slots:
 
     void turns_red_while_hovered_and_back_at_once() {
         hreftext label(QStringLiteral("Ver1"));
+        label.SetURL(QByteArray("https://template-site.example/"));
         label.show();
         QVERIFY(QTest::qWaitForWindowExposed(&label));
 
@@ -76,6 +80,7 @@ private slots:
 
     void hover_colour_is_painted() {
         hreftext label(QStringLiteral("■■■■"));
+        label.SetURL(QByteArray("https://template-site.example/"));
         label.resize(label.sizeHint());
         auto has_colour = [&label](QColor colour) {
             const QImage image = label.grab().toImage();
@@ -90,6 +95,65 @@ private slots:
         send_enter(label);
         QVERIFY(has_colour(QColor(224, 0, 0)));
         QVERIFY(!has_colour(QColor(0, 0, 224)));
+    }
+
+    // A label that would open nothing reads as the dialog's plain text, keeps
+    // its tip, and does not turn red.
+    void leads_nowhere_reads_as_plain_text_data() {
+        QTest::addColumn<QByteArray>("address");
+        QTest::addColumn<bool>("link");
+        QTest::newRow("web address") << QByteArray("https://provider.example/\r\n") << true;
+        QTest::newRow("empty, own text a word") << QByteArray() << false;
+        QTest::newRow("line end only") << QByteArray("\r\n") << false;
+        QTest::newRow("javascript") << QByteArray("javascript:alert(1)") << false;
+        QTest::newRow("file outside any folder") << QByteArray("file:///etc/passwd") << false;
+    }
+    void leads_nowhere_reads_as_plain_text() {
+        QFETCH(QByteArray, address);
+        QFETCH(bool, link);
+        QWidget dialog;
+        hreftext label(QStringLiteral("質問提供者様サイトへ"), &dialog);
+        label.SetURL(address);
+        label.SetToolTip(QStringLiteral("質問提供サイト様"));
+        QCOMPARE(label.leads_somewhere(), link);
+        QCOMPARE(label.font().underline(), link);
+        QCOMPARE(label.cursor().shape(), link ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        QCOMPARE(text_colour(label),
+                 link ? QColor(0, 0, 224) : dialog.palette().color(QPalette::WindowText));
+        QCOMPARE(label.toolTip(), QStringLiteral("質問提供サイト様"));
+        send_enter(label);
+        QCOMPARE(text_colour(label) == QColor(224, 0, 0), link);
+        QCOMPARE(QAccessible::queryAccessibleInterface(&label)->role(),
+                 link ? QAccessible::Link : QAccessible::StaticText);
+    }
+
+    // On a dark window both link colours are lightened to a contrast of at
+    // least 4.5:1; on a light one they are the classic blue and red.
+    void link_colours_read_well_on_a_dark_window() {
+        const auto ratio = [](const QColor& a, const QColor& b) {
+            const auto luminance = [](const QColor& c) {
+                const auto channel = [](double v) {
+                    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+                };
+                return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+                       0.0722 * channel(c.blueF());
+            };
+            const double first = luminance(a);
+            const double second = luminance(b);
+            return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+        };
+        QWidget dark_dialog;
+        QPalette dark = dark_dialog.palette();
+        dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+        dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+        dark_dialog.setPalette(dark);
+        hreftext label(QStringLiteral("Ver1"), &dark_dialog);
+        label.SetURL(QByteArray("https://template-site.example/"));
+        QVERIFY(ratio(text_colour(label), dark.color(QPalette::Window)) >= 4.5);
+        QVERIFY(text_colour(label).blue() > text_colour(label).red());  // still blue
+        send_enter(label);
+        QVERIFY(ratio(text_colour(label), dark.color(QPalette::Window)) >= 4.5);
+        QVERIFY(text_colour(label).red() > text_colour(label).blue());  // still red
     }
 
     void left_click_hands_over_the_address_as_held() {

@@ -1,10 +1,10 @@
-// The completion screen: the full path of the written page,
-// and its three endings.
+// The completion screen: the full path of the written page as a link that
+// opens it, and its three endings.
 
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
+#include "screens/hreftext.h"
 #include "screens/last.h"
 #include "wizard_harness.h"
 
@@ -16,21 +16,27 @@ class LastTest final : public QObject {
     Q_OBJECT
 
 private slots:
-    void shows_the_page_path_whole() {
-        const std::filesystem::path page =
-            std::filesystem::path("/home/user/ホームページ作り/自己紹介 2.html");
+    // The written page's full path, whole, as a link that opens the page.
+    void shows_the_page_path_as_a_link() {
+        const ScratchFolder folder;
+        std::filesystem::create_directories(folder / "ホームページ作り");
+        const std::filesystem::path page = folder / "ホームページ作り/自己紹介 2.html";
+        write_file(page, "<HTML></HTML>");
         last screen(page);
         screen.show();
-        auto* path = screen.findChild<QPlainTextEdit*>(QStringLiteral("ctl1003"));
-        QVERIFY(path);
-        QCOMPARE(path->toPlainText(),
-                 QStringLiteral("/home/user/ホームページ作り/自己紹介 2.html"));
-        QVERIFY(path->isReadOnly());
-        QVERIFY(path->textInteractionFlags() & Qt::TextSelectableByMouse);
-        QVERIFY(path->textInteractionFlags() & Qt::TextSelectableByKeyboard);
-        QVERIFY(!path->accessibleName().isEmpty());  // The whole path is visible without scrolling.
-        QVERIFY(path->document()->size().height() * path->fontMetrics().lineSpacing() <=
-                path->viewport()->height());
+        auto* link = screen.findChild<screens::hreftext*>(QStringLiteral("ctl1003"));
+        QVERIFY(link);
+        QCOMPARE(link->text().remove(QChar(0x200B)), qpath(page));
+        QCOMPARE(link->toolTip(), qpath(page));
+        QCOMPARE(link->accessibleName(), QStringLiteral("生成したファイル"));
+        QVERIFY(link->leads_somewhere());
+        // The whole path is visible.
+        QVERIFY(link->heightForWidth(link->width()) <= link->height());
+
+        Links links;
+        QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
+        QCOMPARE(links.opened(), QList<QUrl>{QUrl::fromLocalFile(qpath(page))});
+        QVERIFY(screen.isVisible());
     }
 
     void ok_escape_and_close_box_end_it_data() {

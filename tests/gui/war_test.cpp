@@ -67,7 +67,8 @@ private slots:
         QCOMPARE(link_of(screen)->url(), address);
         QCOMPARE(link_of(screen)->toolTip(), QStringLiteral("質問提供サイト様"));
         QCOMPARE(link_of(screen)->text(), QStringLiteral("質問提供者様サイトへ"));
-        QVERIFY(link_of(screen)->font().underline());
+        // Without an address the link reads as plain text.
+        QCOMPARE(link_of(screen)->font().underline(), !address.isEmpty());
         // The notice writes nothing into the record.
         QCOMPARE(
             std::memcmp(before->answers.data(), record->answers.data(), sizeof record->answers), 0);

@@ -61,6 +61,7 @@ QStringList shown_texts(const QWidget& screen) {
             text = button->text();
         if (const auto* label = qobject_cast<const QLabel*>(control)) text = label->text();
         if (const auto* group = qobject_cast<const QGroupBox*>(control)) text = group->title();
+        text.remove(QChar(0x200B));  // where a long path may wrap
         if (!text.isEmpty()) texts << text;
     }
     return texts;
@@ -175,7 +176,8 @@ private slots:
             << QStringList{"確定", "ファイル名を入力してください。", ".html"};
         QTest::newRow("last") << "last" << sub << "MS UI Gothic 12"
                               << QStringList{"OK", "おつかれさまでした",
-                                             "このプログラムのあるフォルダにHTMLを生成しました"};
+                                             "このプログラムのあるフォルダにHTMLを生成しました",
+                                             "/home/mirevo/ホームページ/jikoshoukai.html"};
     }
     void every_screen_shows_its_template() {
         QFETCH(QString, name);

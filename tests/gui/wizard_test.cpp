@@ -4,6 +4,7 @@
 // design; every cancel comes back to the main screen.
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -82,7 +83,7 @@ private slots:
             .then("desin", choose_design(design))
             .then("filemirevo", name_the_page(QStringLiteral("page")))
             .then("last", [&](QDialog* screen) {
-                shown_path = control<QPlainTextEdit>(screen, 1003)->toPlainText();
+                shown_path = control<QLabel>(screen, 1003)->toolTip();
                 click(screen, 1);
             });
         script.run([&] { click(main_screen_.get(), 1); });  // "作成"
