@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace mirevo::screens::msgbox {
 
@@ -18,13 +19,18 @@ Answer show_real_box(const Message& message) {
     box.setText(message.text);
     box.setWindowTitle(message.title.isEmpty() ? program_name() : message.title);
     box.setIcon(message.icon == Icon::warning ? QMessageBox::Warning : QMessageBox::NoIcon);
+    // The screens speak Japanese whatever the desktop's language, and so do
+    // the buttons beside them.
     if (message.buttons == Buttons::yes_no) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("はい"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("いいえ"));
         box.setDefaultButton(QMessageBox::Yes);
         // Escape and the close box answer No: nothing is lost by not going on.
         box.setEscapeButton(QMessageBox::No);
     } else {
         box.setStandardButtons(QMessageBox::Ok);
+        box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
         box.setDefaultButton(QMessageBox::Ok);
     }
     switch (box.exec()) {

@@ -2,6 +2,7 @@
 
 #include <QCollator>
 #include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 
 #include "questions/catalogue.h"
@@ -13,6 +14,7 @@ namespace mirevo::screens {
 namespace {
 
 constexpr int kGenreBox = 1000;
+constexpr int kGenreLabel = 1002;  // numbered only so that it can name the genre box
 constexpr int kTitleList = 1001;
 
 constexpr ControlSpec kControls[] = {
@@ -21,7 +23,7 @@ constexpr ControlSpec kControls[] = {
     {kGenreBox, ControlKind::drop_list, "", 90, 30, 144, 66, plain, "ジャンル"},
     {kTitleList, ControlKind::sorted_list, "", 12, 54, 300, 90, plain, "質問の一覧"},
     {0, ControlKind::label, "答えたい質問を選択してください。", 6, 6, 306, 8, centred},
-    {0, ControlKind::label, "ジャンル指定 ：", 12, 30, 72, 12, right_aligned | v_centred},
+    {kGenreLabel, ControlKind::label, "ジャンル指定 ：", 12, 30, 72, 12, right_aligned | v_centred},
 };
 
 constexpr TemplateSpec kTemplate{
@@ -54,6 +56,8 @@ select::select(WizardRecord& record, QWidget* parent)
       record_(record),
       genre_box_(control<QComboBox>(kGenreBox)),
       title_list_(control<QListWidget>(kTitleList)) {
+    // A screen reader names the genre box by its label.
+    control<QLabel>(kGenreLabel)->setBuddy(genre_box_);
     for (const questions::Genre& genre : questions::genres()) {
         genre_box_->addItem(shown(genre.name));
     }

@@ -58,6 +58,7 @@ private slots:
             QCOMPARE(screen.list->itemText(i).toStdString(), writer::designs()[i].name);
         }
         QCOMPARE(screen.list->currentIndex(), -1);
+        QCOMPARE(screen.list->accessibleName(), QStringLiteral("デザイン"));
         QCOMPARE(screen.list->currentText(), QString());
         QVERIFY(screen.decide->isDefault());
         QVERIFY(screen.dialog->findChild<QPushButton*>(QStringLiteral("ctl2"))->isHidden());

@@ -2,6 +2,7 @@
 // the stored bytes and the emptied answers.
 
 #include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
@@ -70,6 +71,9 @@ private slots:
         QCOMPARE(genres, QStringList({"パソコン/メール", "創作/絵/小説/音楽ete,,", "漫画/二次創作",
                                       "職業", "その他"}));
         QCOMPARE(title_list(screen)->count(), 0);
+        // A screen reader names the genre box after its label.
+        QCOMPARE(screen.findChild<QLabel*>(QStringLiteral("ctl1002"))->buddy(), genre_box(screen));
+        QCOMPARE(title_list(screen)->accessibleName(), QStringLiteral("質問の一覧"));
         QCOMPARE(empty_answers(*record), mirevo::kQuestionCount);
         QCOMPARE(record->answers[0].view(), "old answer");  // slot 0 is never touched
         QCOMPARE(record->set_name, "earlier");

@@ -19,6 +19,7 @@
 #include "screens/desin.h"
 #include "screens/filemirevo.h"
 #include "screens/last.h"
+#include "screens/message_box.h"
 #include "screens/select.h"
 #include "screens/war.h"
 #include "wizard_harness.h"
@@ -190,6 +191,45 @@ private slots:
         QCOMPARE(screen->windowTitle(), caption);
         QCOMPARE(font_of(*screen), font);
         QCOMPARE(shown_texts(*screen), texts);
+    }
+
+    // Real boxes, not the test handler: Japanese buttons in any locale, はい
+    // the default, Escape answering いいえ.
+    void boxes_answer_in_japanese() {
+        const auto buttons_of = [](QDialog* box) {
+            QStringList texts;
+            for (const QAbstractButton* button : box->findChildren<QAbstractButton*>()) {
+                texts << button->text();
+            }
+            texts.sort();
+            return texts;
+        };
+        QStringList yes_no, ok;
+        QString default_button;
+        ModalScript script;
+        script
+            .then("QMessageBox",
+                  [&](QDialog* box) {
+                      yes_no = buttons_of(box);
+                      for (const QPushButton* button : box->findChildren<QPushButton*>()) {
+                          if (button->isDefault()) default_button = button->text();
+                      }
+                      QTest::keyClick(box, Qt::Key_Escape);
+                  })
+            .then("QMessageBox", [&](QDialog* box) {
+                ok = buttons_of(box);
+                QTest::keyClick(box, Qt::Key_Return);
+            });
+        bool confirmed = true;
+        script.run([&] {
+            confirmed = screens::msgbox::ask(nullptr, kQuitQuestion, kQuitTitle);
+            screens::msgbox::inform(nullptr, QStringLiteral("選択されていません"));
+        });
+        QVERIFY2(script.done(), qPrintable(script.failure()));
+        QCOMPARE(yes_no, (QStringList{QStringLiteral("いいえ"), QStringLiteral("はい")}));
+        QCOMPARE(default_button, QStringLiteral("はい"));
+        QVERIFY(!confirmed);
+        QCOMPARE(ok, QStringList{QStringLiteral("OK")});
     }
 
     // The screens that hold the pass's work ask before they end, however the
