@@ -70,10 +70,16 @@ desin::desin(WizardRecord& record, QWidget* parent)
 }
 
 void desin::prepare_links() {
-    const QString folder = previews::find_folder(previews::candidate_folders());
-    int id = kFirstPreview;
-    for (const writer::Design& design : writer::designs()) {
-        auto* link = control<hreftext>(id++);
+    // Each preview shows the user's own page in its design; the sample page
+    // stands in where that cannot be written.
+    const QString samples = previews::find_folder(previews::candidate_folders());
+    const QString own = previews::own_folder();
+    for (int i = 0; i < writer::kDesignCount; ++i) {
+        const writer::Design& design = writer::designs()[std::size_t(i)];
+        auto* link = control<hreftext>(kFirstPreview + i);
+        const QString own_page =
+            own.isEmpty() ? QString() : previews::write_own_page(own, record_, i);
+        const QString folder = own_page.isEmpty() ? samples : own;
         link->SetURL(previews::address(folder, design.preview_file));
         // Preview pages are local files: the opener takes them from this folder only.
         link->allow_files_in(folder);

@@ -13,6 +13,7 @@
 #include "screens/previews.h"
 #include "wizard_harness.h"
 #include "writer/designs.h"
+#include "writer/page_writer.h"
 
 using namespace mirevo;
 using namespace mirevo::test;
@@ -96,9 +97,44 @@ private slots:
         QVERIFY(boxes_->shown().empty());
     }
 
-    // Each label, clicked on the real screen, hands the desktop the existing
-    // page of its own design in the preview folder, through the opener's rules.
-    void preview_links_open_their_pages() {
+    // Each label, clicked on the real screen, hands the desktop the user's own
+    // page in its design, through the opener's rules; the record stays as it is.
+    void previews_show_the_users_own_page() {
+        WizardRecord record;
+        record.set_name = test::sjis("大学生に100の質問");
+        record.provider_name.assign(test::sjis("提供サイト\n"));
+        for (int i = 1; i <= 3; ++i)
+            record.questions[i].assign(test::sjis("00" + std::to_string(i) + ".質問"));
+        record.answers[1].assign(test::sjis("私の答え"));
+        record.answers[3].assign(test::sjis("三つ目の答え"));
+        const auto before = std::make_unique<WizardRecord>(record);
+        Links links;
+        Screen screen = open_screen(record);
+        for (int i = 0; i < writer::kDesignCount; ++i) {
+            hreftext* link = screen.link(1013 + i);
+            QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
+            QCOMPARE(links.opened().size(), i + 1);
+            const QString opened = links.opened().back().toLocalFile();
+            auto shown = std::make_unique<WizardRecord>(record);
+            shown->design.assign(writer::design_name_sjis(i));
+            QCOMPARE(read_file(opened.toStdString()), writer::render_page(*shown));
+            // The folder is the user's alone.
+            const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup |
+                                              QFile::ExeGroup | QFile::ReadOther |
+                                              QFile::WriteOther | QFile::ExeOther;
+            QCOMPARE(QFileInfo(QFileInfo(opened).path()).permissions() & others,
+                     QFile::Permissions());
+        }
+        const QString grey_template = links.opened().at(8).toLocalFile();  // テンプレ3(灰版)
+        QVERIFY(read_file(grey_template.toStdString()).find(test::sjis("三つ目の答え")) !=
+                std::string::npos);
+        QVERIFY(*before == record);
+        QCOMPARE(screen.list->currentIndex(), -1);
+    }
+
+    // Where the own pages cannot be written, each label, clicked on the real
+    // screen, hands the desktop the existing sample page of its design.
+    void preview_links_open_the_samples_without_own_pages() {
         ScratchFolder data;
         const QString folder = qpath(data / "mirevo/tem_mat");
         QVERIFY(QDir().mkpath(folder));
@@ -109,7 +145,10 @@ private slots:
         EnvironmentVariable data_home("XDG_DATA_HOME", data.path().string());
         Links links;
         WizardRecord record;
-        Screen screen = open_screen(record);
+        Screen screen = [&] {
+            const FileSizeLimit disk_full(64);  // no own page can be written
+            return open_screen(record);
+        }();
         for (int i = 0; i < 12; ++i) {
             const writer::Design& design = writer::designs()[i];
             hreftext* link = screen.link(1013 + i);
@@ -133,7 +172,10 @@ private slots:
         EnvironmentVariable data_home("XDG_DATA_HOME", data.path().string());
         Links links;
         WizardRecord record;
-        Screen screen = open_screen(record);
+        Screen screen = [&] {
+            const FileSizeLimit disk_full(64);
+            return open_screen(record);
+        }();
         QTest::mouseClick(screen.link(1013), Qt::LeftButton, {},
                           screen.link(1013)->rect().center());
         QVERIFY(links.opened().isEmpty());

@@ -1,0 +1,46 @@
+#pragma once
+
+// Making a set file from a question list a user copied from a web page, and
+// the folder such sets go into. The list is checked for everything the set
+// reader would cut or misread, so that a set that is accepted reads back whole.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace mirevo::questions {
+
+inline constexpr std::size_t kImportedHeadBytes = 98;       // lines 1 and 2, as the head reading keeps
+inline constexpr std::size_t kImportedQuestionBytes = 999;  // a question, its lead included
+
+struct ImportedSet {
+    std::string file;   // the set file's bytes: Shift-JIS, CR LF, 102 lines; empty when refused
+    std::string error;  // UTF-8, naming the list's line; empty when accepted
+};
+
+// Turns `list` into a set file. The list is UTF-8 when it is valid UTF-8 or
+// opens with a UTF-8 byte-order mark (which is left out), else Shift-JIS;
+// lines end in LF or CR LF. Line 1 is the provider's name, line 2 the address,
+// then 100 questions; empty lines at the end are left out. A question without
+// a lead such as "007." gets its number; one with a lead must have the right
+// number. "<br>" ("<br/>", "<br />", any case) in a question becomes the
+// line-break escape "\r\n", which is kept as written too. Refused, naming the
+// line: a line longer than the reader keeps (kImportedHeadBytes,
+// kImportedQuestionBytes in Shift-JIS), an empty question, other than 100
+// questions, a wrong lead, a character Shift-JIS cannot hold, bytes that are
+// neither UTF-8 nor Shift-JIS, a CR that ends no line, a NUL byte, and the byte
+// 0x1A (the reader takes it for the end of the file).
+ImportedSet import_set(std::string_view list);
+
+struct UserSetFolder {
+    std::filesystem::path folder;  // empty when there is none
+    std::string error;             // why not, in UTF-8
+};
+
+// The user's own set folder, $XDG_DATA_HOME/mirevo/q_mat or
+// ~/.local/share/mirevo/q_mat: the one of set_folders() that belongs to the
+// user. None when the environment names no absolute folder that set_folders()
+// searches.
+UserSetFolder user_set_folder();
+
+}  // namespace mirevo::questions
