@@ -9,7 +9,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <memory>
 
+#include "app/start.h"
 #include "screens/dialog_template.h"
 #include "wizard_harness.h"
 
@@ -92,6 +94,19 @@ inline void cancel_with_yes(Boxes& boxes, QDialog* screen) {
     boxes.answer_next(Answer::yes);
     QTest::keyClick(screen, Qt::Key_Escape);
 }
+
+// Where a whole pass starts: a fresh current folder holding the sample set,
+// and the main screen shown over a fresh record.
+struct PassSetting {
+    PassSetting() {
+        write_set(kTitle, sample_set_lines());
+        main_screen.show();
+    }
+
+    ScratchFolder folder{true};
+    std::unique_ptr<WizardRecord> record = std::make_unique<WizardRecord>();
+    start main_screen{*record};
+};
 
 inline QStringList sample_answers() {
     QStringList answers;

@@ -65,19 +65,13 @@ class ResumeTest final : public QObject {
 
 private slots:
     void init() {
-        folder_ = std::make_unique<ScratchFolder>(true);
-        state_ =
-            std::make_unique<EnvironmentVariable>("XDG_STATE_HOME", (*folder_ / "state").string());
-        write_set(kTitle, sample_set_lines());
-        record_ = std::make_unique<WizardRecord>();
-        main_screen_ = std::make_unique<start>(*record_);
-        main_screen_->show();
+        pass_ = std::make_unique<PassSetting>();
+        state_ = std::make_unique<EnvironmentVariable>("XDG_STATE_HOME",
+                                                       (pass_->folder / "state").string());
     }
     void cleanup() {
-        main_screen_.reset();
-        record_.reset();
         state_.reset();
-        folder_.reset();
+        pass_.reset();
     }
 
     void a_pass_that_died_goes_on_to_the_same_page() {
@@ -90,7 +84,7 @@ private slots:
             .then("desin", choose_design(kDesign))
             .then("filemirevo", name_the_page(QStringLiteral("whole")))
             .then("last", [](QDialog* screen) { click(screen, 1); });
-        whole.run([&] { click(main_screen_.get(), 1); });
+        whole.run([&] { click(&pass_->main_screen, 1); });
         QVERIFY2(whole.done(), qPrintable(whole.failure()));
         QVERIFY(!drafts::exists());  // the written page ends the draft
 
@@ -98,9 +92,9 @@ private slots:
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QString::fromLatin1(kCrashVariable), QString::number(kCrashQuestion));
-        environment.insert(QStringLiteral("XDG_STATE_HOME"), qpath(*folder_ / "state"));
+        environment.insert(QStringLiteral("XDG_STATE_HOME"), qpath(pass_->folder / "state"));
         child.setProcessEnvironment(environment);
-        child.setWorkingDirectory(qpath(folder_->path()));
+        child.setWorkingDirectory(qpath(pass_->folder.path()));
         child.start(QCoreApplication::applicationFilePath(), {});
         QVERIFY(child.waitForFinished(120000));
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
@@ -122,7 +116,7 @@ private slots:
             .then("desin", choose_design(kDesign))
             .then("filemirevo", name_the_page(QStringLiteral("resumed")))
             .then("last", [](QDialog* screen) { click(screen, 1); });
-        resumed.run([&] { click(main_screen_.get(), 1); });
+        resumed.run([&] { click(&pass_->main_screen, 1); });
         QVERIFY2(resumed.done(), qPrintable(resumed.failure()));
         QCOMPARE(boxes.texts(), QStringList{QStringLiteral(
                                     "前回の続きがあります（大学生に100の質問、質問56まで）。"
@@ -147,7 +141,7 @@ private slots:
                 saved = saved_draft()->answers[1].view() == test::sjis("下書き");
                 cancel_with_yes(boxes, s);
             });
-        script.run([&] { click(main_screen_.get(), 1); });
+        script.run([&] { click(&pass_->main_screen, 1); });
         QVERIFY2(script.done(), qPrintable(script.failure()));
         QVERIFY(saved);
         QVERIFY(!drafts::exists());  // the confirmed cancel ends the draft
@@ -173,7 +167,7 @@ private slots:
                 after_next = saved_draft();
                 cancel_with_yes(boxes, s);
             });
-        script.run([&] { click(main_screen_.get(), 1); });
+        script.run([&] { click(&pass_->main_screen, 1); });
         QVERIFY2(script.done(), qPrintable(script.failure()));
         QCOMPARE(boxes.shown().size(), std::size_t{2});
         QVERIFY(before_saving && after_next);
@@ -186,14 +180,14 @@ private slots:
     }
 
     void a_damaged_draft_is_set_aside() {
-        std::filesystem::create_directories(*folder_ / "state/mirevo");
+        std::filesystem::create_directories(pass_->folder / "state/mirevo");
         const std::string whole = draft::encode(WizardRecord{});
         write_file(drafts::path().toStdString(), whole.substr(0, whole.size() - 3));
 
         Boxes boxes;
         ModalScript script;
         script.then("select", [](QDialog* screen) { screen->reject(); });
-        script.run([&] { click(main_screen_.get(), 1); });
+        script.run([&] { click(&pass_->main_screen, 1); });
         QVERIFY2(script.done(), qPrintable(script.failure()));
         QCOMPARE(boxes.shown().size(), std::size_t{1});
         QVERIFY(boxes.shown().front().text.startsWith(
@@ -201,8 +195,9 @@ private slots:
         QVERIFY(boxes.shown().front().icon == Icon::warning);
         QVERIFY(!drafts::exists());
         QCOMPARE(set_aside_drafts().size(), 1);
-        QCOMPARE(read_file((*folder_ / "state/mirevo" / set_aside_drafts().front().toStdString())),
-                 whole.substr(0, whole.size() - 3));
+        QCOMPARE(
+            read_file((pass_->folder / "state/mirevo" / set_aside_drafts().front().toStdString())),
+            whole.substr(0, whole.size() - 3));
     }
 
     // The set file is gone: the open failure sends the user to a fresh
@@ -216,19 +211,17 @@ private slots:
         boxes.answer_next(Answer::yes);
         ModalScript script;
         script.then("select", [](QDialog* screen) { screen->reject(); });
-        script.run([&] { click(main_screen_.get(), 1); });
+        script.run([&] { click(&pass_->main_screen, 1); });
         QVERIFY2(script.done(), qPrintable(script.failure()));
         QCOMPARE(first_lines(boxes.texts()).value(1), kOpenFailure);
-        QCOMPARE(boxes.shown().at(1).owner, main_screen_.get());  // over the main screen
+        QCOMPARE(boxes.shown().at(1).owner, &pass_->main_screen);  // over the main screen
         QVERIFY(saved_draft());
         QCOMPARE(saved_draft()->q_no, 12);
     }
 
 private:
-    std::unique_ptr<ScratchFolder> folder_;
     std::unique_ptr<EnvironmentVariable> state_;
-    std::unique_ptr<WizardRecord> record_;
-    std::unique_ptr<start> main_screen_;
+    std::unique_ptr<PassSetting> pass_;
 };
 
 int main(int argc, char** argv) {

@@ -53,18 +53,8 @@ class WizardTest final : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() {
-        folder_ = std::make_unique<ScratchFolder>(true);
-        write_set(kTitle, sample_set_lines());
-        record_ = std::make_unique<WizardRecord>();
-        main_screen_ = std::make_unique<start>(*record_);
-        main_screen_->show();
-    }
-    void cleanup() {
-        main_screen_.reset();
-        record_.reset();
-        folder_.reset();
-    }
+    void init() { pass_ = std::make_unique<PassSetting>(); }
+    void cleanup() { pass_.reset(); }
 
     void a_complete_pass_writes_the_page_the_cli_writes_data() {
         QTest::addColumn<int>("design");
@@ -86,18 +76,18 @@ private slots:
                 shown_path = control<QLabel>(screen, 1003)->toolTip();
                 click(screen, 1);
             });
-        script.run([&] { click(main_screen_.get(), 1); });  // "作成"
+        script.run([&] { click(&pass_->main_screen, 1); });  // "作成"
 
         QVERIFY2(script.done(), qPrintable(script.failure()));
         QVERIFY2(boxes.shown().empty(), qPrintable(boxes.texts().join(QLatin1Char('|'))));
-        QCOMPARE(shown_path, qpath(*folder_ / "page.html"));
+        QCOMPARE(shown_path, qpath(pass_->folder / "page.html"));
         const QByteArray page = read_bytes(QStringLiteral("page.html"));
         QVERIFY(page.size() > 1000);
-        QCOMPARE(std::string(record_->design.view()), writer::design_name_sjis(design));
+        QCOMPARE(std::string(pass_->record->design.view()), writer::design_name_sjis(design));
         const std::string_view design_name = writer::designs()[design].name;
         QCOMPARE(page, cli_page(sample_answers(),
                                 QString::fromUtf8(design_name.data(), design_name.size())));
-        QVERIFY(main_screen_->isVisible() && main_screen_->isEnabled());
+        QVERIFY(pass_->main_screen.isVisible() && pass_->main_screen.isEnabled());
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
     }
 
@@ -116,10 +106,10 @@ private slots:
             .then("desin", choose_design(4))
             .then("filemirevo", name_the_page(QStringLiteral("lines")))
             .then("last", [](QDialog* screen) { QTest::keyClick(screen, Qt::Key_Escape); });
-        script.run([&] { click(main_screen_.get(), 1); });
+        script.run([&] { click(&pass_->main_screen, 1); });
         QVERIFY2(script.done(), qPrintable(script.failure()));
 
-        QCOMPARE(std::string(record_->answers[1].view()),
+        QCOMPARE(std::string(pass_->record->answers[1].view()),
                  sjis_of(QStringLiteral("一行目\r\n二行目\r\nthird")));
         QStringList for_cli = typed;
         for_cli[0] = QStringLiteral("@@first@@");
@@ -166,24 +156,24 @@ private slots:
                 });
             }
         }
-        script.run([&] { click(main_screen_.get(), 1); });
+        script.run([&] { click(&pass_->main_screen, 1); });
 
         QVERIFY2(script.done(), qPrintable(script.failure()));
         QCOMPARE(boxes.texts(), QStringList{kQuitQuestion});
-        QCOMPARE(pages_in(*folder_), QStringList());
-        QVERIFY(main_screen_->isVisible() && main_screen_->isEnabled());
+        QCOMPARE(pages_in(pass_->folder), QStringList());
+        QVERIFY(pass_->main_screen.isVisible() && pass_->main_screen.isEnabled());
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
-        QVERIFY(!record_->answers[1].empty());  // kept until the next set selection
+        QVERIFY(!pass_->record->answers[1].empty());  // kept until the next set selection
 
         // "作成" again: a fresh pass whose answers are all empty again.
         bool all_empty = false;
         ModalScript again;
         again.then("select", [&](QDialog* screen) {
-            all_empty = std::all_of(record_->answers.begin(), record_->answers.end(),
+            all_empty = std::all_of(pass_->record->answers.begin(), pass_->record->answers.end(),
                                     [](const auto& slot) { return slot.empty(); });
             screen->reject();
         });
-        again.run([&] { click(main_screen_.get(), 1); });
+        again.run([&] { click(&pass_->main_screen, 1); });
         QVERIFY2(again.done(), qPrintable(again.failure()));
         QVERIFY(all_empty);
     }
@@ -200,17 +190,15 @@ private slots:
                       read_the_notice(screen);
                   })
             .then("select", [](QDialog* screen) { QTest::keyClick(screen, Qt::Key_Escape); });
-        script.run([&] { click(main_screen_.get(), 1); });
+        script.run([&] { click(&pass_->main_screen, 1); });
         QVERIFY2(script.done(), qPrintable(script.failure()));
         QCOMPARE(first_lines(boxes.texts()), QStringList{kOpenFailure});
         QVERIFY(boxes.shown().front().icon == Icon::warning);
-        QVERIFY(main_screen_->isVisible());
+        QVERIFY(pass_->main_screen.isVisible());
     }
 
 private:
-    std::unique_ptr<ScratchFolder> folder_;
-    std::unique_ptr<WizardRecord> record_;
-    std::unique_ptr<start> main_screen_;
+    std::unique_ptr<PassSetting> pass_;
 };
 
 QTEST_MAIN(WizardTest)
