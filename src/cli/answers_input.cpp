@@ -1,12 +1,13 @@
 #include "cli/answers_input.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <string_view>
+
+#include "cli/bounded_read.h"
 
 namespace mirevo::cli {
 
@@ -69,31 +70,6 @@ private:
     bool longer_ = false, ends_with_cr_ = false;
 };
 
-constexpr int kTooLarge = -1;
-
-// Reads `fd` to its end through `lines`. Returns the errno of a failed read,
-// kTooLarge past the limit, else 0.
-int read_through(int fd, LineCollector& lines) {
-    std::vector<char> buffer(64 * 1024);
-    std::size_t total = 0;
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-        if (n == 0) return 0;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            if (errno == EAGAIN || errno == EWOULDBLOCK) {
-                // Standard input inherited in non-blocking mode: wait for data.
-                pollfd ready{.fd = fd, .events = POLLIN, .revents = 0};
-                if (::poll(&ready, 1, -1) >= 0 || errno == EINTR) continue;
-            }
-            return errno;
-        }
-        total += static_cast<std::size_t>(n);
-        if (total > kAnswersInputLimit) return kTooLarge;
-        lines.feed({buffer.data(), static_cast<std::size_t>(n)});
-    }
-}
-
 }  // namespace
 
 AnswersRead read_answers(const std::string& name) {
@@ -105,7 +81,8 @@ AnswersRead read_answers(const std::string& name) {
         return {.lines = {}, .error = "cannot read " + source + ": " + std::strerror(errno)};
 
     LineCollector lines;
-    const int error = read_through(fd, lines);
+    const int error = read_bounded(fd, kAnswersInputLimit,
+                                   [&lines](std::string_view piece) { lines.feed(piece); });
     if (!standard_input) ::close(fd);
     if (error == kTooLarge) {
         return {.lines = {},

@@ -1,5 +1,6 @@
 // mirevo-page: writes a Mirevo page from the command line, as the wizard does
-// at its end, from a set title, a design and a file of answers.
+// at its end, from a set title, a design and a file of answers; also makes a
+// set file from a question list copied from a web page.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -18,13 +19,16 @@
 #include <vector>
 
 #include "cli/answers_input.h"
+#include "cli/bounded_read.h"
 #include "cli/preview_sample.h"
 #include "questions/catalogue.h"
 #include "questions/set_file.h"
+#include "questions/set_import.h"
 #include "record/wizard_record.h"
 #include "text/encoding.h"
 #include "writer/atomic_file.h"
 #include "writer/designs.h"
+#include "writer/page_encoding.h"
 #include "writer/page_writer.h"
 
 namespace {
@@ -37,12 +41,15 @@ constexpr std::string_view kProgram = "mirevo-page";
 enum ExitCode : int { kSuccess = 0, kWriteFailed = 1, kBadInput = 2, kOutOfMemory = 3 };
 
 constexpr std::string_view kHelp = R"(Usage:
-  mirevo-page --set TITLE --design DESIGN --answers FILE --output NAME [--q-mat DIR]
+  mirevo-page --set TITLE --design DESIGN --answers FILE --output NAME
+              [--q-mat DIR] [--encoding shift_jis|utf-8]
+  mirevo-page --import FILE --set TITLE [--force]
   mirevo-page --list
   mirevo-page --previews DIR
   mirevo-page --help | --version
 
-Writes a Mirevo self-introduction page, as the wizard does at its end.
+Writes a Mirevo self-introduction page, as the wizard does at its end, or
+makes a question set from a question list.
 
   --set TITLE      the question set, by its title as the catalogue lists it
                    (for example 大学生に100の質問). Its file TITLE.txt is read
@@ -61,15 +68,31 @@ Writes a Mirevo self-introduction page, as the wizard does at its end.
   --output NAME    the page is written as NAME.html, relative to the current
                    folder. An earlier file of that name is replaced only once
                    the new page is complete.
+  --encoding ENC   shift_jis (the default): the page as the wizard writes it,
+                   Shift-JIS without a character-set declaration. utf-8: the
+                   same page in UTF-8 with <META charset="UTF-8"> in its head,
+                   for a host that serves every page as UTF-8 (where the
+                   Shift-JIS page shows as mojibake).
+  --import FILE    makes the set TITLE (--set) from a question list in FILE
+                   ("-": standard input), UTF-8 or Shift-JIS text: line 1 the
+                   provider's name, line 2 the address, then the 100 questions.
+                   A question without its lead gets 001. to 100.; <br> or \r\n
+                   in a question is a line break. The set file TITLE.txt goes
+                   into $XDG_DATA_HOME/mirevo/q_mat (~/.local/share/mirevo/q_mat),
+                   where the wizard finds it, and its path is printed. A list
+                   the set reader would cut or misread is refused, naming the
+                   line, and nothing is written.
+  --force          with --import: replaces the set file if it exists.
   --list           lists the genres with their set titles, each with the folder
                    its file comes from, then the designs.
   --previews DIR   writes the twelve preview pages 1-1.htm to 4-3.htm into DIR.
 
-On success the path of the written page is printed. Exit status: 0 written,
-1 the page could not be created or written (an earlier file stays as it was)
-or its path could not be printed, 2 a bad option, an unknown title or design,
-or an input that cannot be read or is too large (nothing is written), 3 out of
-memory.
+On success the path of the written page or set file is printed. Exit status:
+0 written, 1 the file could not be created or written (an earlier file stays
+as it was) or its path could not be printed, 2 a bad option, an unknown title,
+design or encoding, an input that cannot be read or is too large, a refused
+question list or a set file that exists without --force (nothing is written),
+3 out of memory.
 )";
 
 void error_line(std::string_view text) {
@@ -87,8 +110,8 @@ struct Stop {
 };
 
 struct Options {
-    std::optional<std::string> set, design, answers, output, q_mat, previews;
-    bool list = false, help = false, version = false;
+    std::optional<std::string> set, design, answers, output, q_mat, previews, encoding, import;
+    bool list = false, help = false, version = false, force = false;
 };
 
 Options parse_options(int argc, char** argv) {
@@ -97,9 +120,10 @@ Options parse_options(int argc, char** argv) {
         std::string_view name;
         std::optional<std::string> Options::*value;
     } valued[] = {
-        {"--set", &Options::set},         {"--design", &Options::design},
-        {"--answers", &Options::answers}, {"--output", &Options::output},
-        {"--q-mat", &Options::q_mat},     {"--previews", &Options::previews},
+        {"--set", &Options::set},           {"--design", &Options::design},
+        {"--answers", &Options::answers},   {"--output", &Options::output},
+        {"--q-mat", &Options::q_mat},       {"--previews", &Options::previews},
+        {"--encoding", &Options::encoding}, {"--import", &Options::import},
     };
     const struct {
         std::string_view name;
@@ -107,7 +131,8 @@ Options parse_options(int argc, char** argv) {
     } flags[] = {{"--list", &Options::list},
                  {"--help", &Options::help},
                  {"-h", &Options::help},
-                 {"--version", &Options::version}};
+                 {"--version", &Options::version},
+                 {"--force", &Options::force}};
 
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
@@ -204,6 +229,16 @@ std::string set_failure(const fs::path& file, const questions::ReadResult& read)
            " the set file " + file.string() + (read.reason.empty() ? "" : ": " + read.reason);
 }
 
+writer::PageEncoding page_encoding(const std::optional<std::string>& given) {
+    if (!given) return writer::PageEncoding::shift_jis;
+    std::string name = *given;
+    for (char& c : name) c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    if (name == "shift_jis") return writer::PageEncoding::shift_jis;
+    if (name == "utf-8") return writer::PageEncoding::utf8;
+    throw Stop{kBadInput,
+               "unknown encoding '" + *given + "'; use shift_jis (the default) or utf-8"};
+}
+
 int write_command(const Options& options) {
     for (const auto& [given, name] : {std::pair{&options.set, "--set"},
                                       {&options.design, "--design"},
@@ -224,6 +259,7 @@ int write_command(const Options& options) {
                                   "'; mirevo-page --list shows the valid designs"};
     }
     record.design.assign(writer::design_name_sjis(design_index), kDesignLimit);
+    const writer::PageEncoding output_encoding = page_encoding(options.encoding);
 
     const questions::ReadResult read =
         options.q_mat ? questions::read_set(record, *options.q_mat) : questions::read_set(record);
@@ -237,7 +273,9 @@ int write_command(const Options& options) {
     if (!answers.error.empty()) throw Stop{kBadInput, answers.error};
     fill_answers(record, answers.lines);
 
-    const writer::WriteOutcome outcome = writer::write_page(record, *options.output);
+    const writer::WriteOutcome outcome = writer::write_file_atomically(
+        writer::page_path(*options.output),
+        writer::encode_page(writer::render_page(record), output_encoding));
     switch (outcome.status) {
         case writer::WriteStatus::written:
             std::cout << outcome.path.string() << '\n';
@@ -251,6 +289,77 @@ int write_command(const Options& options) {
     }
     throw Stop{kWriteFailed, "writing " + outcome.path.string() + " failed: " + outcome.reason +
                                  "; an earlier file of that name is unchanged"};
+}
+
+// A question list holds at most about 300 kB (a set file is at most about
+// 100 kB in Shift-JIS); the limit bounds the time spent on an endless input.
+constexpr std::size_t kListInputLimit = std::size_t{1} << 20;  // 1 MiB
+
+std::string read_list(const std::string& name) {
+    const bool standard_input = name == "-";
+    const std::string source =
+        standard_input ? "the question list from standard input" : "the question list " + name;
+    const int fd = standard_input ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw Stop{kBadInput, "cannot read " + source + ": " + std::strerror(errno)};
+    std::string list;
+    const int error =
+        cli::read_bounded(fd, kListInputLimit, [&list](std::string_view piece) { list += piece; });
+    if (!standard_input) ::close(fd);
+    if (error == cli::kTooLarge) {
+        throw Stop{kBadInput, source + " is too large: more than 1 MiB (" +
+                                  std::to_string(kListInputLimit) + " bytes)"};
+    }
+    if (error != 0) throw Stop{kBadInput, "cannot read " + source + ": " + std::strerror(error)};
+    return list;
+}
+
+int import_command(const Options& options) {
+    if (!options.set) {
+        throw Stop{kBadInput, "--import needs --set TITLE, the set the list is for"};
+    }
+    const std::string title = encoding::to_sjis(*options.set);
+    if (!questions::is_title(title)) {
+        throw Stop{kBadInput, "unknown set title '" + *options.set +
+                                  "'; mirevo-page --list shows the valid titles"};
+    }
+    const questions::ImportedSet set = questions::import_set(read_list(*options.import));
+    if (!set.error.empty()) {
+        throw Stop{kBadInput, "cannot import " +
+                                  (*options.import == "-" ? "standard input" : *options.import) +
+                                  ": " + set.error};
+    }
+    const questions::UserSetFolder user = questions::user_set_folder();
+    if (user.folder.empty()) throw Stop{kBadInput, user.error};
+    // The name the set lookup reads, an old archive's Shift-JIS name included.
+    const fs::path target = questions::set_file_path(title, user.folder);
+    std::error_code error;
+    if (!options.force && fs::exists(fs::symlink_status(target, error))) {
+        throw Stop{kBadInput, target.string() + " exists; --force replaces it"};
+    }
+    fs::create_directories(user.folder, error);
+    if (error) {
+        throw Stop{kWriteFailed,
+                   "cannot create the folder " + user.folder.string() + ": " + error.message()};
+    }
+    const writer::WriteOutcome outcome = writer::write_file_atomically(target, set.file);
+    switch (outcome.status) {
+        case writer::WriteStatus::written:
+            break;
+        case writer::WriteStatus::cannot_create:
+            throw Stop{kWriteFailed, "cannot create " + target.string() + ": " + outcome.reason};
+        case writer::WriteStatus::write_failed:
+            throw Stop{kWriteFailed, "writing " + target.string() + " failed: " + outcome.reason +
+                                         "; an earlier file of that name is unchanged"};
+    }
+    // q_mat of the current folder is searched first and may hide the new set.
+    const fs::path found = questions::find_set_file(title, questions::set_folders());
+    if (found != target) {
+        warning_line("the set lookup reads " + fs::absolute(found, error).string() +
+                     " first, which holds a set of the same title");
+    }
+    std::cout << target.string() << '\n';
+    check_output(target.string() + " is written, but its path");
+    return kSuccess;
 }
 
 int list_command() {
@@ -302,13 +411,26 @@ int run(int argc, char** argv) {
         std::cout << kProgram << ' ' << MIREVO_VERSION << '\n';
         return kSuccess;
     }
-    const bool writing =
-        options.set || options.design || options.answers || options.output || options.q_mat;
-    if (int(options.list) + int(options.previews.has_value()) + int(writing) > 1) {
-        throw Stop{kBadInput, "--list, --previews and writing a page go one at a time"};
+    const bool importing = options.import.has_value();
+    if (importing) {
+        for (const auto& [given, name] : {std::pair{&options.design, "--design"},
+                                          {&options.answers, "--answers"},
+                                          {&options.output, "--output"},
+                                          {&options.q_mat, "--q-mat"},
+                                          {&options.encoding, "--encoding"}}) {
+            if (*given) throw Stop{kBadInput, std::string(name) + " does not go with --import"};
+        }
+    } else if (options.force) {
+        throw Stop{kBadInput, "--force goes with --import only"};
+    }
+    const bool writing = !importing && (options.set || options.design || options.answers ||
+                                        options.output || options.q_mat || options.encoding);
+    if (int(options.list) + int(options.previews.has_value()) + int(importing) + int(writing) > 1) {
+        throw Stop{kBadInput, "--list, --previews, --import and writing a page go one at a time"};
     }
     if (options.list) return list_command();
     if (options.previews) return previews_command(*options.previews);
+    if (importing) return import_command(options);
     if (!writing) throw Stop{kBadInput, "nothing to do (see mirevo-page --help)"};
     return write_command(options);
 }

@@ -4,13 +4,14 @@
 // the folder such sets go into. The list is checked for everything the set
 // reader would cut or misread, so that a set that is accepted reads back whole.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace mirevo::questions {
 
-inline constexpr std::size_t kImportedHeadBytes = 98;       // lines 1 and 2, as the head reading keeps
+inline constexpr std::size_t kImportedHeadBytes = 98;  // lines 1 and 2, as the head reading keeps
 inline constexpr std::size_t kImportedQuestionBytes = 999;  // a question, its lead included
 
 struct ImportedSet {

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <set>
@@ -21,9 +22,11 @@
 #include "cli/answers_input.h"
 #include "questions/catalogue.h"
 #include "questions/set_file.h"
+#include "questions/set_import.h"
 #include "support/support.h"
 #include "text/encoding.h"
 #include "writer/designs.h"
+#include "writer/page_encoding.h"
 #include "writer/page_writer.h"
 
 namespace mirevo {
@@ -36,6 +39,7 @@ using test::sjis;
 using test::write_file;
 
 constexpr std::string_view kTitle = "大学生に100の質問";
+constexpr std::string_view kImportTitle = "詩人さんに１００の質問";
 
 std::string shell_quoted(std::string_view arg) {
     std::string out = "'";
@@ -165,6 +169,17 @@ TEST_F(PageCli, BadInputStopsWithExitTwoAndOneLine) {
         {{"--bogus"}, "--bogus"},
         {{"--set"}, "--set"},
         {{"--list", "--previews", "x"}, "one at a time"},
+        {[&] {
+             auto args = write_args();
+             args.insert(args.end(), {"--encoding", "latin1"});
+             return args;
+         }(),
+         "unknown encoding 'latin1'"},
+        {{"--force"}, "--force goes with --import only"},
+        {{"--import", "answers.txt"}, "--import needs --set"},
+        {{"--import", "answers.txt", "--set", std::string(kTitle), "--output", "page"},
+         "--output does not go with --import"},
+        {{"--import", "answers.txt", "--list"}, "one at a time"},
         {{}, "--help"},
     };
     for (const auto& c : cases) {
@@ -392,8 +407,9 @@ TEST_F(PageCli, PreviewsAreWholePagesInTheirDesigns) {
 TEST_F(PageCli, HelpAndVersion) {
     const Outcome help = run({"--help"});
     EXPECT_EQ(help.status, 0);
-    for (std::string_view option : {"--set", "--design", "--answers", "--output", "--q-mat",
-                                    "--list", "--previews", "--version"}) {
+    for (std::string_view option :
+         {"--set", "--design", "--answers", "--output", "--q-mat", "--list", "--previews",
+          "--version", "--encoding", "--import", "--force"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
     const Outcome version = run({"--version"});
@@ -447,6 +463,152 @@ TEST_F(PageCli, TheDemoSetGivesAHundredQuestions) {
     }
     EXPECT_NE(page.find(test::sjis("Mirevo creator サンプル")), std::string::npos);
     EXPECT_GT(count(page, "<br>"), 0u);
+}
+
+// --encoding utf-8 is the same page in UTF-8 with its declaration; shift_jis
+// (in any case) is the page as it always was.
+TEST_F(PageCli, EncodingUtf8WritesThePageInUtf8AndShiftJisStaysByteExact) {
+    write_file(work_ / "answers.txt", "絵文字😀\n二つ目\n");
+    const std::string sjis_page = expected_page({sjis("絵文字&#128512;"), sjis("二つ目")});
+    const std::string utf8_page = writer::encode_page(sjis_page, writer::PageEncoding::utf8);
+    const struct {
+        std::vector<std::string> extra;
+        const std::string& page;
+    } cases[] = {
+        {{}, sjis_page},
+        {{"--encoding", "shift_jis"}, sjis_page},
+        {{"--encoding=Shift_JIS"}, sjis_page},
+        {{"--encoding", "utf-8"}, utf8_page},
+        {{"--encoding=UTF-8"}, utf8_page},
+    };
+    for (const auto& c : cases) {
+        auto args = write_args();
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const Outcome result = run(args);
+        const std::string shown = testing::PrintToString(c.extra);
+        EXPECT_EQ(result.status, 0) << shown << result.err;
+        EXPECT_EQ(result.err, "") << shown;
+        EXPECT_EQ(result.out, (work_ / "page.html").native() + "\n") << shown;
+        EXPECT_EQ(read_file(work_ / "page.html"), c.page) << shown;
+    }
+    EXPECT_NE(utf8_page.find("絵文字&#128512;"), std::string::npos);
+}
+
+// --- --import ---
+
+// A question list as copied from a web page, UTF-8.
+std::vector<std::string> list_lines() {
+    std::vector<std::string> lines = {"提供者", "https://example.com/q/"};
+    for (int i = 1; i <= kQuestionCount; ++i) lines.push_back("質問" + std::to_string(i));
+    return lines;
+}
+
+std::string list_text(const std::vector<std::string>& lines, std::string_view end = "\n") {
+    std::string text;
+    for (const std::string& line : lines) text += line + std::string(end);
+    return text;
+}
+
+// Imports go into the user's set folder under a scratch data folder.
+class PageCliImport : public PageCli {
+protected:
+    fs::path set_file(std::string_view title) const {
+        return q_mat_ / (std::string(title) + ".txt");
+    }
+    const test::ScratchFolder data_;
+    const test::EnvironmentVariable data_home_{"XDG_DATA_HOME", data_.path().string()};
+    const fs::path q_mat_ = data_ / "mirevo/q_mat";
+};
+
+TEST_F(PageCliImport, WritesTheSetWhereThePageWriterFindsIt) {
+    std::vector<std::string> lines = list_lines();
+    lines[2 + 4] = "005.改行<br>あり";
+    const std::string list = "\xEF\xBB\xBF" + list_text(lines, "\r\n") + "\r\n";
+    write_file(work_ / "list.txt", list);
+    write_file(work_ / "bad.txt", "\xEF\xBB\xBF" + list_text({"提供者", "x", "質問😀"}));
+
+    // A refused list creates no folder.
+    EXPECT_EQ(run({"--import", "bad.txt", "--set", std::string(kImportTitle)}).status, 2);
+    EXPECT_FALSE(fs::exists(data_ / "mirevo"));
+
+    const Outcome result = run({"--import", "list.txt", "--set", std::string(kImportTitle)});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, set_file(kImportTitle).native() + "\n");
+    EXPECT_EQ(read_file(set_file(kImportTitle)), questions::import_set(list).file);
+    EXPECT_EQ(test::names_in(q_mat_), std::set<std::string>{std::string(kImportTitle) + ".txt"});
+
+    write_file(work_ / "answers.txt", "答え\n");
+    const Outcome page = run({"--set", std::string(kImportTitle), "--design", "テンプレ2(緑版)",
+                              "--answers", "answers.txt", "--output", "page"});
+    ASSERT_EQ(page.status, 0) << page.err;
+    const std::string written = read_file(work_ / "page.html");
+    EXPECT_NE(written.find(sjis("005.改行<br>あり")), std::string::npos);
+    EXPECT_NE(written.find(sjis("100.質問100")), std::string::npos);
+    EXPECT_NE(written.find(sjis("提供者")), std::string::npos);
+}
+
+TEST_F(PageCliImport, ARefusalExitsTwoNamingTheLineAndLeavesTheFolderAsItWas) {
+    fs::create_directories(q_mat_);
+    write_file(set_file(kTitle), "earlier set");
+    const auto changed = [](const std::function<void(std::vector<std::string>&)>& change) {
+        std::vector<std::string> lines = list_lines();
+        change(lines);
+        return list_text(lines);
+    };
+    const std::string good = list_text(list_lines());
+    const struct {
+        const char* name;
+        std::string list;
+        std::string_view title;
+        std::string message;
+    } cases[] = {
+        {"line 1 too long", changed([](auto& l) { l[0] = std::string(99, 'p'); }), kImportTitle,
+         "cannot import list.txt: line 1: "},
+        {"99 questions", changed([](auto& l) { l.pop_back(); }), kImportTitle,
+         "cannot import list.txt: line 101: "},
+        {"101 questions", changed([](auto& l) { l.push_back("質問101"); }), kImportTitle,
+         "cannot import list.txt: line 103: "},
+        {"a wrong lead", changed([](auto& l) { l[8] = "008.質問7"; }), kImportTitle,
+         "cannot import list.txt: line 9: "},
+        {"an emoji", changed([](auto& l) { l[6] = "質問😀"; }), kImportTitle,
+         "cannot import list.txt: line 7: \"😀\" (U+1F600)"},
+        {"an unknown title", good, "存在しない質問", "unknown set title '存在しない質問'"},
+        {"an existing file", good, kTitle,
+         set_file(kTitle).native() + " exists; --force replaces it"},
+    };
+    const std::set<std::string> before = entries();
+    for (const auto& c : cases) {
+        write_file(work_ / "list.txt", c.list);
+        const Outcome result = run({"--import", "list.txt", "--set", std::string(c.title)});
+        EXPECT_EQ(result.status, 2) << c.name << result.err;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << c.name << result.err;
+        EXPECT_EQ(count(result.err, "\n"), 1u) << c.name << result.err;
+        EXPECT_EQ(result.out, "") << c.name;
+        EXPECT_EQ(test::names_in(q_mat_), std::set<std::string>{std::string(kTitle) + ".txt"})
+            << c.name;
+        EXPECT_EQ(read_file(set_file(kTitle)), "earlier set") << c.name;
+    }
+    EXPECT_EQ(entries(), (std::set<std::string>{"list.txt", "q_mat"}));
+}
+
+// A Shift-JIS list from standard input; the set of the same title in q_mat of
+// the current folder, which the lookup reads first, is warned about.
+TEST_F(PageCliImport, ForceReplacesAnExistingSet) {
+    fs::create_directories(q_mat_);
+    write_file(set_file(kTitle), "earlier set");
+    const std::string list = list_text(list_lines(), "\r\n");
+    const Outcome result =
+        run({"--import", "-", "--set", std::string(kTitle), "--force"}, {.input = sjis(list)});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, set_file(kTitle).native() + "\n");
+    EXPECT_EQ(read_file(set_file(kTitle)), questions::import_set(list).file);
+    EXPECT_EQ(test::names_in(q_mat_), std::set<std::string>{std::string(kTitle) + ".txt"});
+    EXPECT_NE(result.err.find("warning: the set lookup reads " +
+                              (work_ / "q_mat" / (std::string(kTitle) + ".txt")).native()),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(count(result.err, "\n"), 1u) << result.err;
 }
 
 }  // namespace
