@@ -9,10 +9,14 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-noto-cjk
+    # make package: CPack's Debian generator reads the programs' library
+    # dependencies with dpkg-shlibdeps and their types with file.
+    dpkg-dev file
 )
 if [[ "${1:-}" == "--ci" ]]; then
-    # Sanitizer and fuzzing builds, and screenshots under a real X server.
-    packages+=(clang libclang-rt-14-dev xvfb xauth)
+    # Sanitizer and fuzzing builds, screenshots under a real X server, and the
+    # checks of the package and of the desktop files it installs.
+    packages+=(clang libclang-rt-14-dev xvfb xauth lintian desktop-file-utils appstream)
 fi
 
 missing=()
