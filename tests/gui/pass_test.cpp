@@ -5,9 +5,15 @@
 #include <QListWidget>
 #include <QtTest>
 
+#include <QPlainTextEdit>
+#include <filesystem>
+
 #include "app/pass.h"
 #include "app/start.h"
+#include "questions/catalogue.h"
+#include "screens/hreftext.h"
 #include "screens/select.h"
+#include "text/encoding.h"
 #include "wizard_harness.h"
 
 using mirevo::WizardRecord;
@@ -119,6 +125,50 @@ private slots:
         again.then("select", cancel);
         again.run([&] { mirevo::run_pass(*record, &main_screen); });
         QVERIFY2(again.done(), qPrintable(again.failure()));
+    }
+
+    // Installed as the desktop's data, every shipped sample set gets through
+    // the notice to its first question; having no provider site, its notice
+    // link reads as plain text.
+    void every_shipped_set_reaches_its_first_question() {
+        mirevo::test::ScratchFolder folder{true};
+        std::filesystem::create_directories(folder / "share/mirevo");
+        std::filesystem::create_directory_symlink(
+            std::filesystem::path(MIREVO_TEST_DATA) / "../../data/q_mat",
+            folder / "share/mirevo/q_mat");
+        const mirevo::test::EnvironmentVariable dirs("XDG_DATA_DIRS", (folder / "share").string());
+        auto record = std::make_unique<WizardRecord>();
+        Boxes boxes;
+        boxes.always_yes();  // the quit question that ends each pass
+        mirevo::start main_screen(*record);
+        int genre = 0;
+        for (const mirevo::questions::Genre& set_genre : mirevo::questions::genres()) {
+            for (const std::string& title : set_genre.titles) {
+                const QString name = QString::fromStdString(mirevo::encoding::to_utf8(title));
+                bool plain_notice = false;
+                QString first_question;
+                ModalScript script;
+                script.then("select", choose(genre, name))
+                    .then("war",
+                          [&](QDialog* screen) {
+                              auto* link =
+                                  screen->findChild<mirevo::screens::hreftext*>(control_name(1002));
+                              plain_notice = !link->leads_somewhere();
+                              screen->accept();
+                          })
+                    .then("answer", [&](QDialog* screen) {
+                        first_question =
+                            screen->findChild<QPlainTextEdit*>(control_name(1003))->toPlainText();
+                        screen->reject();
+                    });
+                script.run([&] { mirevo::run_pass(*record, &main_screen); });
+                QVERIFY2(script.done(), qPrintable(name + QStringLiteral(": ") + script.failure()));
+                QVERIFY2(plain_notice, qPrintable(name));
+                QVERIFY2(first_question.startsWith(QStringLiteral("001.")), qPrintable(name));
+            }
+            ++genre;
+        }
+        QCOMPARE(mirevo::test::first_lines(boxes.texts()).count(mirevo::test::kQuitQuestion), 23);
     }
 
     void screens_of_a_pass_are_centred_over_the_main_screen() {
