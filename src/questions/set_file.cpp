@@ -116,14 +116,19 @@ std::filesystem::path set_file_path(std::string_view set_name,
     return utf8_name;
 }
 
+std::filesystem::path user_set_folder_path() {
+    const std::vector<std::filesystem::path> data =
+        xdg_folders("XDG_DATA_HOME", home_data_folder());
+    return data.empty() ? std::filesystem::path() : data.front() / "mirevo" / kDefaultSetFolder;
+}
+
 std::vector<std::filesystem::path> set_folders() {
     std::vector<std::filesystem::path> folders{kDefaultSetFolder};
-    const auto add = [&folders](const std::filesystem::path& data) {
-        folders.push_back(data / "mirevo" / kDefaultSetFolder);
-    };
-    for (const auto& data : xdg_folders("XDG_DATA_HOME", home_data_folder())) add(data);
+    if (const std::filesystem::path user = user_set_folder_path(); !user.empty()) {
+        folders.push_back(user);
+    }
     for (const auto& data : xdg_folders("XDG_DATA_DIRS", "/usr/local/share/:/usr/share/")) {
-        add(data);
+        folders.push_back(data / "mirevo" / kDefaultSetFolder);
     }
     return folders;
 }

@@ -30,6 +30,11 @@ std::filesystem::path set_file_path(std::string_view set_name,
 // mirevo/q_mat in each folder of $XDG_DATA_DIRS (the installed sample sets).
 std::vector<std::filesystem::path> set_folders();
 
+// The user's own set folder, $XDG_DATA_HOME/mirevo/q_mat
+// (~/.local/share/mirevo/q_mat), second in set_folders(); empty when neither
+// variable gives an absolute folder.
+std::filesystem::path user_set_folder_path();
+
 // The file of set `set_name` in the first of `folders` that holds it; empty
 // when none does.
 std::filesystem::path find_set_file(std::string_view set_name,

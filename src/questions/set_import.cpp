@@ -1,7 +1,6 @@
 #include "questions/set_import.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -265,20 +264,13 @@ ImportedSet import_set(std::string_view list) {
 }
 
 UserSetFolder user_set_folder() {
-    std::string data;
-    if (const char* data_home = std::getenv("XDG_DATA_HOME"); data_home && *data_home) {
-        data = data_home;
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-        data = std::string(home) + "/.local/share";
-    } else {
-        return {{}, "neither XDG_DATA_HOME nor HOME is set, so there is no set folder of yours"};
+    const std::filesystem::path folder = user_set_folder_path();
+    if (folder.empty()) {
+        return {{},
+                "there is no set folder of yours: XDG_DATA_HOME must be an absolute folder, "
+                "or HOME must be set"};
     }
-    const std::filesystem::path folder = std::filesystem::path(data) / "mirevo" / kDefaultSetFolder;
-    for (const std::filesystem::path& searched : set_folders()) {
-        if (searched == folder) return {folder, {}};
-    }
-    return {{},
-            "sets are not looked for in " + folder.string() + " (XDG_DATA_HOME must be absolute)"};
+    return {folder, {}};
 }
 
 }  // namespace mirevo::questions
