@@ -78,6 +78,7 @@ bool answer::load() {
     record_.q_no = kFirstQuestion;
     show_question();
     limiter_->set_text(QString());  // the answers were emptied with the set selection
+    typing_paused_->stop();         // nothing typed yet
     return true;
 }
 
