@@ -24,7 +24,7 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 
 // The system's own words; it speaks UTF-8 (or plain ASCII in the C locale).
 ReadResult failure(ReadStatus status, int error) {
-    return {status, std::strerror(error), {}};
+    return {status, std::strerror(error), error, {}};
 }
 
 // Opens a set file for reading. Only a regular file counts: a folder, a pipe or

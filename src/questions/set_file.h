@@ -49,6 +49,7 @@ enum class ReadStatus {
 struct ReadResult {
     ReadStatus status = ReadStatus::ok;
     std::string reason;  // the system's reason, in UTF-8, when status is not ok
+    int error = 0;       // its errno
     // When no folder holds the set's file: where it was looked for, in order.
     std::vector<std::filesystem::path> searched;
 };

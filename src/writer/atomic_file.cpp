@@ -43,12 +43,13 @@ void remove_temp_and_reraise(int signal_number) {
     ::raise(signal_number);
 }
 
-WriteOutcome failure(WriteStatus status, const fs::path& target, std::string reason) {
-    return {.status = status, .path = target, .reason = std::move(reason)};
+WriteOutcome failure(WriteStatus status, const fs::path& target, std::string reason,
+                     int error = 0) {
+    return {.status = status, .path = target, .reason = std::move(reason), .error = error};
 }
 
 WriteOutcome failure(WriteStatus status, const fs::path& target, int error) {
-    return failure(status, target, std::strerror(error));
+    return failure(status, target, std::strerror(error), error);
 }
 
 // Errors of the final rename that mean the name itself cannot be had, as
@@ -244,7 +245,7 @@ WriteOutcome write_file_atomically(const fs::path& given_target, std::string_vie
         return failure(refuses_name(error) ? WriteStatus::cannot_create : WriteStatus::write_failed,
                        given_target, error);
     }
-    return {.status = WriteStatus::written, .path = given_target, .reason = {}};
+    return {.status = WriteStatus::written, .path = given_target, .reason = {}, .error = 0};
 }
 
 void install_cleanup_on_signals() {

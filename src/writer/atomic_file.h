@@ -20,6 +20,7 @@ struct WriteOutcome {
     WriteStatus status = WriteStatus::written;
     std::filesystem::path path;  // the target's path as given
     std::string reason;          // the system's reason, UTF-8, when not written
+    int error = 0;               // its errno, or 0 when the reason is our own words
 };
 
 // Writes `bytes` as the file `target`. Symbolic links are followed and stay:
