@@ -12,14 +12,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/app.h"
+#include "app/ending.h"
 #include "app/start.h"
-#include "writer/atomic_file.h"
+#include "screens/previews.h"
 
 namespace {
 
@@ -47,8 +49,8 @@ std::optional<int> answer_information_options(int argc, char** argv) {
         const bool help = std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0;
         const bool version = std::strcmp(argv[i], "--version") == 0;
         if (!help && !version) continue;
-        const bool printed = help ? std::fputs(kHelp, stdout) >= 0
-                                  : std::printf("mirevo %s\n", MIREVO_VERSION) >= 0;
+        const bool printed =
+            help ? std::fputs(kHelp, stdout) >= 0 : std::printf("mirevo %s\n", MIREVO_VERSION) >= 0;
         return std::fflush(stdout) == 0 && printed ? 0 : 1;
     }
     return std::nullopt;
@@ -98,7 +100,9 @@ void hold(QtMsgType type, const QMessageLogContext& context, const QString& text
     held.push_back({type, context.category ? context.category : "", text});
 }
 
-void start() { previous = qInstallMessageHandler(&hold); }
+void start() {
+    previous = qInstallMessageHandler(&hold);
+}
 
 void finish() {
     const std::lock_guard lock(mutex);
@@ -124,11 +128,12 @@ bool display_available() {
            has_environment("QT_QPA_PLATFORM");
 }
 
-// Ends the main screen as soon as it has painted itself for the first time:
-// the end point of the start-up benchmark.
-class QuitWhenShown final : public QObject {
+// Runs `work` once the main screen has painted itself for the first time, so
+// that what can wait does not hold up the first sight of the program.
+class AfterFirstPaint final : public QObject {
 public:
-    explicit QuitWhenShown(QDialog* screen) : QObject(screen), screen_(screen) {
+    AfterFirstPaint(QDialog* screen, std::function<void()> work)
+        : QObject(screen), screen_(screen), work_(std::move(work)) {
         screen->installEventFilter(this);
     }
 
@@ -136,13 +141,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == screen_ && event->type() == QEvent::Paint) {
             screen_->removeEventFilter(this);
-            QTimer::singleShot(0, screen_, &QDialog::reject);
+            QTimer::singleShot(0, screen_, work_);
         }
         return false;
     }
 
 private:
     QDialog* screen_;
+    std::function<void()> work_;
 };
 
 // The toolkit's own texts (Yes, No, OK) in the user's language.
@@ -168,8 +174,9 @@ int main(int argc, char** argv) {
     // A file-size limit then fails the page's write, which is reported and
     // cleaned up, instead of killing the program half way through it.
     std::signal(SIGXFSZ, SIG_IGN);
-    // An interrupt or termination during the page's write removes its temporary file.
-    mirevo::writer::install_cleanup_on_signals();
+    // A logout, a shutdown or Ctrl+C ends the program from its event loop,
+    // once the pass's draft is saved and its private files are gone.
+    mirevo::ending::take_signals();
     startup_messages::start();
     QApplication application(argc, argv);
     startup_messages::finish();
@@ -179,9 +186,15 @@ int main(int argc, char** argv) {
     mirevo::app::register_names();
     install_toolkit_translation(application);
 
+    mirevo::ending::listen(&application);
+
     mirevo::start main_screen(mirevo::app::instance().record());
+    // Preview folders that killed runs left behind hold answers: gone once
+    // the main screen shows.
+    new AfterFirstPaint(&main_screen, &mirevo::screens::previews::remove_abandoned_folders);
+    // The end point of the start-up benchmark.
     if (QApplication::arguments().contains(QStringLiteral("--quit-when-shown"))) {
-        new QuitWhenShown(&main_screen);
+        new AfterFirstPaint(&main_screen, [&main_screen] { main_screen.reject(); });
     }
     main_screen.exec();
     return 0;

@@ -1,15 +1,22 @@
 #include "app/pass.h"
 
-#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 
-#include "app/draft_store.h"
+#include "app/draft_keeper.h"
+#include "drafts/draft_store.h"
+#include "questions/catalogue.h"
 #include "screens/answer.h"
 #include "screens/desin.h"
 #include "screens/filemirevo.h"
 #include "screens/last.h"
 #include "screens/message_box.h"
+#include "screens/resume_list.h"
 #include "screens/select.h"
+#include "screens/system_reason.h"
 #include "screens/war.h"
 #include "text/encoding.h"
 
@@ -19,59 +26,125 @@ namespace {
 
 enum class Step { next, again, end };
 
-// Keeps the draft of the running pass on disk. A draft that cannot be saved
-// is reported once per pass: the pass goes on, only without its safety net.
-class DraftKeeper final {
-public:
-    explicit DraftKeeper(QWidget* main_screen) : main_screen_(main_screen) {}
+QString title_of(const drafts::Draft& draft) {
+    return QString::fromStdString(encoding::to_utf8(draft.set_name));
+}
 
-    void save(const WizardRecord& record) {
-        const QString problem = drafts::save(record);
-        if (problem.isEmpty() || warned_) return;
-        warned_ = true;
-        QWidget* shown = QApplication::activeModalWidget();
-        screens::msgbox::warn(
-            shown ? shown : main_screen_,
-            QStringLiteral("途中経過を保存できませんでした。このまま続けられますが、"
-                           "プログラムが異常終了すると入力した内容は失われます。\n") +
-                problem);
+QString shown_path(const std::filesystem::path& path) {
+    return QDir::toNativeSeparators(QFile::decodeName(QByteArray(path.c_str())));
+}
+
+// Why a draft cannot be taken up, or empty when it can.
+QString problem_of(const drafts::Found& found) {
+    using drafts::Problem;
+    switch (found.problem) {
+        case Problem::none:
+            // Only a title of the catalogue names a set file: never a path.
+            return questions::is_title(found.draft.set_name)
+                       ? QString()
+                       : QStringLiteral("質問セットの名前が正しくありません。");
+        case Problem::cannot_read:
+            return screens::system_reason(found.error,
+                                          QString::fromLocal8Bit(std::strerror(found.error)));
+        case Problem::not_regular:
+        case Problem::not_a_draft:
+            return QStringLiteral("このプログラムの続きのファイルではありません。");
+        case Problem::newer_version:
+            return QStringLiteral("新しい版のプログラムで保存されています。");
+        case Problem::damaged:
+            return QStringLiteral("ファイルが途中で切れているか、壊れています。");
     }
+    return {};
+}
 
-    // The pass is over: its page is written, or the user threw it away.
-    void discard() { drafts::remove(); }
-
-private:
-    QWidget* main_screen_;
-    bool warned_ = false;
-};
-
-// Offers to go on from the draft of an earlier pass. True when the user does:
-// the record then holds the draft's title, question, answers and design.
-bool offer_draft(WizardRecord& record, QWidget* owner) {
-    if (!drafts::exists()) return false;
-    const drafts::Loaded loaded = drafts::load();
-    if (!loaded.record) {
-        if (loaded.problem.isEmpty()) return false;  // gone in the meantime
-        const QString aside = drafts::set_aside();
-        screens::msgbox::warn(
-            owner,
-            QStringLiteral("前回の続きを読み込めませんでした。") + loaded.problem +
-                (aside.isEmpty() ? QString()
-                                 : QStringLiteral("\nファイルは %1 に移しました。").arg(aside)));
-        return false;
+// Reports a draft that cannot be taken up. One from a newer version stays
+// where it is, for that version; any other is moved aside, never deleted.
+void report_unusable(const drafts::Store& store, const drafts::Found& found, QWidget* owner) {
+    if (found.problem == drafts::Problem::newer_version) {
+        screens::msgbox::warn(owner,
+                              QStringLiteral("新しい版のプログラムで保存された続きがあります。"
+                                             "この版では開けないので、そのまま残しておきます。\n%1")
+                                  .arg(shown_path(store.folder() / found.name)));
+        return;
     }
-    const WizardRecord& draft = *loaded.record;
-    const QString title = QString::fromStdString(encoding::to_utf8(draft.set_name));
-    const QString question =
-        QStringLiteral("前回の続きがあります（%1、質問%2まで）。続きから再開しますか？")
-            .arg(title)
-            .arg(draft.q_no);
-    if (!screens::msgbox::ask(owner, question, QString())) return false;
-    record.set_name = draft.set_name;
-    record.q_no = draft.q_no;
-    for (int slot = 1; slot <= kQuestionCount; ++slot) record.answers[slot] = draft.answers[slot];
-    record.design = draft.design;
-    return true;
+    const std::filesystem::path aside = store.set_aside(found.name);
+    screens::msgbox::warn(
+        owner, QStringLiteral("前回の続きを読み込めませんでした。") + problem_of(found) +
+                   (aside.empty()
+                        ? QString()
+                        : QStringLiteral("\nファイルは %1 に移しました。").arg(shown_path(aside))));
+}
+
+// Which of `usable` to go on with: the one box for a single draft, the list
+// for several. Nothing to start a new pass.
+std::optional<std::size_t> choose_draft(const drafts::Store& store,
+                                        const std::vector<drafts::Found>& usable, QWidget* owner) {
+    if (usable.size() == 1) {
+        const drafts::Draft& draft = usable.front().draft;
+        const QString question =
+            QStringLiteral(
+                "前回の続きがあります（%1、質問%2まで）。続きから再開しますか？\n"
+                "「いいえ」を選ぶと新しく作成を始めます。"
+                "この続きは消えずに残り、次に「作成」を押したときにまた選べます。")
+                .arg(title_of(draft))
+                .arg(draft.question);
+        if (!screens::msgbox::ask(owner, question, QString())) return std::nullopt;
+        return 0;
+    }
+    std::vector<screens::resume_list::Row> rows;
+    for (const drafts::Found& found : usable) {
+        rows.push_back({title_of(found.draft), found.draft.question,
+                        QDateTime::fromSecsSinceEpoch(found.saved)});
+    }
+    screens::resume_list list(
+        std::move(rows),
+        [&](int row) {
+            std::optional<drafts::Held> held = store.take(usable[std::size_t(row)].name);
+            const int error = held ? held->remove() : 0;
+            if (!held || error != 0) {
+                screens::msgbox::warn(
+                    owner, QStringLiteral("この続きを削除できませんでした。") +
+                               (held ? screens::system_reason(
+                                           error, QString::fromLocal8Bit(std::strerror(error)))
+                                     : QStringLiteral("別のウィンドウで使われています。")));
+                return false;
+            }
+            return true;
+        },
+        owner);
+    if (list.exec() != QDialog::Accepted || list.chosen() < 0) return std::nullopt;
+    return std::size_t(list.chosen());
+}
+
+// Offers to go on from a draft that no running program holds. The chosen
+// one is then the pass's own draft, and returned; declining keeps them all.
+std::optional<drafts::Draft> offer_drafts(DraftKeeper& keeper, QWidget* owner) {
+    const drafts::Store store;
+    std::vector<drafts::Found> usable;
+    for (drafts::Found& found : store.free_drafts()) {
+        if (problem_of(found).isEmpty()) {
+            usable.push_back(std::move(found));
+        } else {
+            report_unusable(store, found, owner);
+        }
+    }
+    if (usable.empty()) return std::nullopt;
+    const std::optional<std::size_t> chosen = choose_draft(store, usable, owner);
+    if (!chosen) return std::nullopt;
+    std::optional<drafts::Held> held = store.take(usable[*chosen].name);
+    if (!held) {
+        screens::msgbox::inform(owner, QStringLiteral("この続きは別のウィンドウで再開されました。"
+                                                      "新しく作成を始めます。"));
+        return std::nullopt;
+    }
+    drafts::Found taken = held->load();  // as it is now that it is ours
+    if (!problem_of(taken).isEmpty()) {
+        held.reset();
+        report_unusable(store, taken, owner);
+        return std::nullopt;
+    }
+    keeper.adopt(std::move(*held));
+    return std::move(taken.draft);
 }
 
 // A screen that loads something before it shows: a failed load (already
@@ -89,31 +162,54 @@ bool run_plain(WizardRecord& record, QWidget* owner) {
     return screen.exec() == QDialog::Accepted;
 }
 
+// Says so when the set file is not the one the draft's answers were given to.
+void check_same_questions(const WizardRecord& record, const drafts::Draft& draft, QWidget* owner) {
+    if (draft.questions_fingerprint == 0 ||
+        draft.questions_fingerprint == drafts::questions_fingerprint(record)) {
+        return;
+    }
+    screens::msgbox::inform(
+        owner, QStringLiteral("質問セット「%1」のファイルが、続きを保存した後で変わっています。"
+                              "質問と答えが合っているか確かめてください。")
+                   .arg(title_of(draft)));
+}
+
 // The questions, with the draft saved as the user goes; going on from a
-// draft, they start at its question (`resume_at`, 0 for a fresh pass).
-Step run_answers(WizardRecord& record, QWidget* owner, DraftKeeper& keeper, int resume_at) {
+// draft, they start at its question.
+Step run_answers(WizardRecord& record, QWidget* owner, DraftKeeper& keeper,
+                 const drafts::Draft* resumed) {
     screens::answer screen(record, owner);
-    if (!screen.load()) return Step::again;
-    if (resume_at > 0) screen.go_to(resume_at);
+    if (!screen.load()) {
+        if (resumed) keeper.let_go();  // its set is gone: the draft waits for a later try
+        return Step::again;
+    }
+    if (resumed) {
+        screen.go_to(resumed->question);
+        check_same_questions(record, *resumed, owner);
+    }
+    keeper.follow([&screen] { return screen.on_screen(); });
     QObject::connect(&screen, &screens::answer::draft_changed,
                      [&keeper](const WizardRecord& draft) { keeper.save(draft); });
-    if (screen.exec() == QDialog::Accepted) return Step::next;
+    const bool answered = screen.exec() == QDialog::Accepted;
+    keeper.follow([&record] { return std::make_unique<WizardRecord>(record); });
+    if (answered) return Step::next;
     keeper.discard();  // the user confirmed that the answers go
     return Step::end;
 }
 
 // Select, notice, questions: where a missing set file can send the user back.
 // Going on from a draft starts at its question, with the set file read afresh.
-bool choose_and_answer(WizardRecord& record, QWidget* owner, DraftKeeper& keeper, bool resume) {
+bool choose_and_answer(WizardRecord& record, QWidget* owner, DraftKeeper& keeper,
+                       std::optional<drafts::Draft> resumed) {
     for (;;) {
         Step step = Step::next;
-        const int resume_at = resume ? record.q_no : 0;
-        if (!resume) {
+        if (!resumed) {
             if (!run_plain<screens::select>(record, owner)) return false;
             step = run_loading<screens::war>(record, owner);
         }
-        resume = false;
-        if (step == Step::next) step = run_answers(record, owner, keeper, resume_at);
+        if (step == Step::next)
+            step = run_answers(record, owner, keeper, resumed ? &*resumed : nullptr);
+        resumed.reset();
         if (step != Step::again) return step == Step::next;
     }
 }
@@ -122,8 +218,13 @@ bool choose_and_answer(WizardRecord& record, QWidget* owner, DraftKeeper& keeper
 
 void run_pass(WizardRecord& record, QWidget* main_screen) {
     DraftKeeper keeper(main_screen);
-    const bool resume = offer_draft(record, main_screen);
-    if (!choose_and_answer(record, main_screen, keeper, resume)) return;
+    std::optional<drafts::Draft> resumed = offer_drafts(keeper, main_screen);
+    if (resumed) {
+        drafts::put_into(*resumed, record);
+    } else {
+        record.design.clear();  // a new pass chooses its design afresh
+    }
+    if (!choose_and_answer(record, main_screen, keeper, std::move(resumed))) return;
     if (!run_plain<screens::desin>(record, main_screen)) {
         keeper.discard();  // ends only once the user has confirmed
         return;

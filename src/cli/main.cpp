@@ -21,6 +21,7 @@
 #include "cli/answers_input.h"
 #include "cli/bounded_read.h"
 #include "cli/preview_sample.h"
+#include "files/temp_file.h"
 #include "questions/catalogue.h"
 #include "questions/set_file.h"
 #include "questions/set_import.h"
@@ -455,7 +456,7 @@ int main(int argc, char** argv) {
     // temporary file, not in a signal that kills the process half way; an
     // interrupt or termination removes it too.
     std::signal(SIGXFSZ, SIG_IGN);
-    writer::install_cleanup_on_signals();
+    files::install_cleanup_on_signals();
     try {
         const int code = run(argc, argv);
         check_output("the output");

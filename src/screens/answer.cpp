@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
-#include <memory>
 
 #include "questions/set_file.h"
 #include "screens/answer_edit.h"
@@ -132,14 +131,18 @@ void answer::show_question() {
     a_edit_->moveCursor(QTextCursor::End);
 }
 
-void answer::report_draft() {
-    typing_paused_->stop();
-    auto draft = std::make_unique<WizardRecord>(record_);
+std::unique_ptr<WizardRecord> answer::on_screen() const {
+    auto shown = std::make_unique<WizardRecord>(record_);
     if (record_.q_no >= kFirstQuestion && record_.q_no <= kQuestionCount) {
-        draft->answers[record_.q_no].assign(
+        shown->answers[record_.q_no].assign(
             answer_text::to_record(a_edit_->toPlainText(), kAnswerMaxBytes), kAnswerLimit);
     }
-    emit draft_changed(*draft);
+    return shown;
+}
+
+void answer::report_draft() {
+    typing_paused_->stop();
+    emit draft_changed(*on_screen());
 }
 
 bool answer::eventFilter(QObject* watched, QEvent* event) {

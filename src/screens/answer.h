@@ -5,6 +5,7 @@
 // they move.
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "record/wizard_record.h"
@@ -31,6 +32,8 @@ public:
     bool load();
     // Shows `question` with its answer from the record (going on from a draft).
     void go_to(int question);
+    // The pass as it stands on screen: the record with the answer being typed.
+    std::unique_ptr<WizardRecord> on_screen() const;
 
     // "次へ": stores the answer and shows the next question; on question 100
     // it stores the last answer and ends the screen.

@@ -66,7 +66,13 @@ desin::desin(WizardRecord& record, QWidget* parent)
     for (const writer::Design& design : writer::designs()) {
         design_list_->addItem(from_utf8(design.name));
     }
+    // A pass that goes on from a draft starts at the design it had chosen.
     design_list_->setCurrentIndex(-1);
+    for (int i = 0; i < writer::kDesignCount; ++i) {
+        if (!record_.design.empty() && writer::design_name_sjis(i) == record_.design.view()) {
+            design_list_->setCurrentIndex(i);
+        }
+    }
 }
 
 void desin::prepare_links() {

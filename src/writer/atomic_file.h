@@ -31,21 +31,10 @@ struct WriteOutcome {
 // process may set them. On any failure the temporary file is removed and an
 // earlier file is left as it was.
 //
-// The temporary file is named ".NAME.mirevo-partial-XXXXXX" beside the target
+// The temporary file (files::TempFile, removed by the signal cleanup too) is
+// named ".NAME.mirevo-partial-XXXXXX" beside the target
 // (".mirevo-partial-XXXXXX" when NAME is too long for that), so that one left
 // by a killed program says what it is.
 WriteOutcome write_file_atomically(const std::filesystem::path& target, std::string_view bytes);
-
-// Makes SIGINT, SIGTERM and SIGHUP remove the temporary file being written
-// before they end the program with their default action. Only signals with
-// their default action are taken: an ignored one stays ignored. Programs call it
-// once at start; one write at a time is covered (a second, concurrent one in
-// another thread is not).
-void install_cleanup_on_signals();
-
-// Tests only: `hook` (nullptr for none) is called with the temporary file's
-// path each time one has been created and made known to the signal cleanup,
-// before any byte goes into it.
-void set_temp_file_hook(void (*hook)(const char* temp_path));
 
 }  // namespace mirevo::writer

@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 
+#include "files/temp_file.h"
 #include "writer/page_writer.h"
 #include "writer_fixture.h"
 
@@ -176,8 +177,8 @@ TEST_F(WritePage, ASignalDuringAWriteRemovesTheTemporaryFile) {
             if (c.ignored) ::signal(c.signal, SIG_IGN);
             g_report_fd = report[1];
             g_signal = c.signal;
-            writer::install_cleanup_on_signals();
-            writer::set_temp_file_hook(report_and_raise);
+            files::install_cleanup_on_signals();
+            files::set_temp_file_hook(report_and_raise);
             const bool written =
                 writer::write_page(record_, "page").status == writer::WriteStatus::written;
             ::_exit(written ? 0 : 1);

@@ -1,16 +1,16 @@
-#include "record/draft.h"
+#include "drafts/draft_format.h"
 
 #include <charconv>
 #include <cstdint>
-#include <memory>
 #include <optional>
 
-namespace mirevo::draft {
+namespace mirevo::drafts {
 
 namespace {
 
 constexpr std::string_view kMagic = "mirevo-draft ";
 constexpr std::size_t kSetNameMax = 1000;  // catalogue titles are far shorter
+constexpr std::size_t kNameMax = 4096;     // an edition's name, a page's path
 
 std::uint64_t fnv1a(std::string_view bytes) {
     std::uint64_t hash = 0xcbf29ce484222325ULL;
@@ -86,32 +86,51 @@ private:
     std::string_view rest_;
 };
 
-bool read_body(Reader& in, WizardRecord& into) {
+// `word <n>` followed by at most `max` bytes.
+bool read_text(Reader& in, std::string_view word, std::size_t max, std::string& into) {
     long size = 0;
-    if (!in.numbers("set", kSetNameMax, size)) return false;
-    const auto set_name = in.text(std::size_t(size));
-    if (!set_name) return false;
-    into.set_name = *set_name;
+    if (!in.numbers(word, long(max), size)) return false;
+    const auto text = in.text(std::size_t(size));
+    if (!text) return false;
+    into = *text;
+    return true;
+}
+
+bool read_fingerprint(Reader& in, std::uint64_t& into) {
+    const auto found = in.line();
+    constexpr std::string_view kWord = "questions ";
+    if (!found || !found->starts_with(kWord)) return false;
+    const std::string_view digits = found->substr(kWord.size());
+    const auto [end, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), into, 16);
+    return error == std::errc() && end == digits.data() + digits.size() && !digits.empty();
+}
+
+bool read_body(Reader& in, long version, Draft& into) {
+    if (!read_text(in, "set", kSetNameMax, into.set_name)) return false;
 
     long question = 0;
     if (!in.numbers("question", kQuestionCount, question) || question < 1) return false;
-    into.q_no = static_cast<std::int32_t>(question);
+    into.question = static_cast<int>(question);
 
-    if (!in.numbers("design", kDesignLimit - 1, size)) return false;
-    const auto design = in.text(std::size_t(size));
-    if (!design) return false;
-    into.design.assign(*design, kDesignLimit);
+    if (!read_text(in, "design", kDesignLimit - 1, into.design)) return false;
+    if (version >= 2 && (!read_text(in, "edition", kNameMax, into.edition) ||
+                         !read_text(in, "page", kNameMax, into.page) ||
+                         !read_fingerprint(in, into.questions_fingerprint))) {
+        return false;
+    }
 
     long previous = 0;
     while (in.at("answer ")) {
         long slot = 0;
+        long size = 0;
         if (!in.numbers("answer", kQuestionCount, slot, &size, long(kAnswerLimit - 1)) ||
             slot <= previous) {
             return false;
         }
         const auto answer = in.text(std::size_t(size));
         if (!answer) return false;
-        into.answers[slot].assign(*answer, kAnswerLimit);
+        into.answers[std::size_t(slot)] = *answer;
         previous = slot;
     }
     return true;
@@ -119,13 +138,16 @@ bool read_body(Reader& in, WizardRecord& into) {
 
 }  // namespace
 
-std::string encode(const WizardRecord& record) {
+std::string encode(const Draft& draft) {
     std::string out = std::string(kMagic) + std::to_string(kFormatVersion) + "\n";
-    put_text(out, "set", record.set_name);
-    out.append("question ").append(std::to_string(record.q_no)).append("\n");
-    put_text(out, "design", record.design.view());
+    put_text(out, "set", draft.set_name);
+    out.append("question ").append(std::to_string(draft.question)).append("\n");
+    put_text(out, "design", draft.design);
+    put_text(out, "edition", draft.edition);
+    put_text(out, "page", draft.page);
+    out.append("questions ").append(hex(draft.questions_fingerprint)).append("\n");
     for (int slot = 1; slot <= kQuestionCount; ++slot) {
-        const std::string_view answer = record.answers[slot].view();
+        const std::string& answer = draft.answers[std::size_t(slot)];
         if (answer.empty()) continue;
         put_text(out, "answer " + std::to_string(slot), answer);
     }
@@ -134,7 +156,7 @@ std::string encode(const WizardRecord& record) {
     return out;
 }
 
-DecodeError decode(std::string_view bytes, WizardRecord& record) {
+DecodeError decode(std::string_view bytes, Draft& draft) {
     Reader in(bytes);
     long version = 0;
     if (!in.at(kMagic)) return DecodeError::not_a_draft;
@@ -142,19 +164,15 @@ DecodeError decode(std::string_view bytes, WizardRecord& record) {
     if (version > kFormatVersion) return DecodeError::newer_version;
     if (version < 1) return DecodeError::damaged;
 
-    auto read = std::make_unique<WizardRecord>();  // large: not on the stack
-    if (!read_body(in, *read)) return DecodeError::damaged;
+    Draft read;
+    if (!read_body(in, version, read)) return DecodeError::damaged;
     const std::size_t checked = bytes.size() - in.rest().size();
     const auto end = in.line();
     if (!end || *end != "end " + hex(fnv1a(bytes.substr(0, checked))) || !in.rest().empty()) {
         return DecodeError::damaged;
     }
-
-    record.set_name = read->set_name;
-    record.q_no = read->q_no;
-    for (int slot = 1; slot <= kQuestionCount; ++slot) record.answers[slot] = read->answers[slot];
-    record.design = read->design;
+    draft = std::move(read);
     return DecodeError::none;
 }
 
-}  // namespace mirevo::draft
+}  // namespace mirevo::drafts

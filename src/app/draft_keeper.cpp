@@ -1,0 +1,69 @@
+#include "app/draft_keeper.h"
+
+#include <QApplication>
+#include <cstring>
+
+#include "app/ending.h"
+#include "drafts/draft.h"
+#include "screens/message_box.h"
+#include "screens/system_reason.h"
+
+namespace mirevo {
+
+DraftKeeper::DraftKeeper(QWidget* main_screen)
+    : main_screen_(main_screen), saver_(drafts::Store(), [this](int error) {
+          // From the worker: the box is shown by the GUI thread.
+          QMetaObject::invokeMethod(
+              this, [this, error] { report(error); }, Qt::QueuedConnection);
+      }) {
+    ending::set_last_words([this] {
+        if (source_) saver_.save_now(drafts::draft_of(*source_()));
+    });
+}
+
+DraftKeeper::~DraftKeeper() {
+    ending::set_last_words({});
+}
+
+void DraftKeeper::adopt(drafts::Held held) {
+    saver_.adopt(std::move(held));
+}
+
+void DraftKeeper::let_go() {
+    saver_.let_go();
+    source_ = nullptr;
+}
+
+void DraftKeeper::follow(std::function<std::unique_ptr<WizardRecord>()> source) {
+    source_ = std::move(source);
+}
+
+void DraftKeeper::save(const WizardRecord& record) {
+    saver_.save_later(drafts::draft_of(record));
+}
+
+void DraftKeeper::discard() {
+    source_ = nullptr;
+    if (const int error = saver_.discard()) {
+        warn_once(QStringLiteral(
+                      "途中経過のファイルを消せませんでした。"
+                      "次に「作成」を押したとき、終えた回答がまた表示されることがあります。\n") +
+                  screens::system_reason(error, QString::fromLocal8Bit(std::strerror(error))));
+    }
+}
+
+void DraftKeeper::report(int error) {
+    warn_once(QStringLiteral("途中経過を保存できませんでした。このまま続けられますが、"
+                             "プログラムが異常終了すると、前回保存したところより後に"
+                             "入力した内容は失われます。\n") +
+              screens::system_reason(error, QString::fromLocal8Bit(std::strerror(error))));
+}
+
+void DraftKeeper::warn_once(const QString& text) {
+    if (warned_) return;
+    warned_ = true;
+    QWidget* shown = QApplication::activeModalWidget();
+    screens::msgbox::warn(shown ? shown : main_screen_, text);
+}
+
+}  // namespace mirevo

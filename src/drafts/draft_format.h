@@ -1,0 +1,40 @@
+#pragma once
+
+// A draft's file. Small, versioned and checksummed, so that a torn write or a
+// foreign file is told apart from a draft:
+//
+//   mirevo-draft 2
+//   set <n>            followed by n bytes and a line end
+//   question <q>
+//   design <n>         followed by n bytes and a line end
+//   edition <n>        followed by n bytes and a line end      (since 2)
+//   page <n>           followed by n bytes and a line end      (since 2)
+//   questions <hex>    the set's fingerprint, 0 when not known (since 2)
+//   answer <i> <n>     one per answer that is not empty, followed by n bytes
+//   end <checksum>     FNV-1a 64 of every byte before this line, in hex
+//
+// Texts are written as they are (Shift-JIS; the page path in the file
+// system's bytes). Drafts of version 1 are read as well.
+
+#include <string>
+#include <string_view>
+
+#include "drafts/draft.h"
+
+namespace mirevo::drafts {
+
+inline constexpr int kFormatVersion = 2;
+
+std::string encode(const Draft& draft);
+
+enum class DecodeError {
+    none,
+    not_a_draft,    // another file, or an empty one
+    newer_version,  // written by a later version of the program
+    damaged,        // cut short, changed or out of range
+};
+
+// Reads a draft into `draft`, which is changed only when the whole draft is sound.
+DecodeError decode(std::string_view bytes, Draft& draft);
+
+}  // namespace mirevo::drafts

@@ -1,0 +1,107 @@
+#include "drafts/draft_saver.h"
+
+namespace mirevo::drafts {
+
+Saver::Saver(Store store, std::function<void(int error)> report)
+    : store_(std::move(store)), report_(std::move(report)), worker_([this] { run(); }) {}
+
+Saver::~Saver() {
+    {
+        const std::lock_guard lock(queue_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    worker_.join();
+}
+
+void Saver::adopt(Held held) {
+    const std::lock_guard lock(disk_);
+    held_ = std::move(held);
+}
+
+void Saver::let_go() {
+    wait_idle();
+    const std::lock_guard lock(disk_);
+    held_.reset();
+}
+
+void Saver::save_later(Draft draft) {
+    {
+        const std::lock_guard lock(queue_);
+        pending_ = Pending{std::move(draft), ++handed_in_};
+    }
+    changed_.notify_all();
+}
+
+int Saver::save_now(const Draft& draft) {
+    unsigned long number = 0;
+    {
+        const std::lock_guard lock(queue_);
+        pending_.reset();  // older than this one
+        number = ++handed_in_;
+    }
+    const std::lock_guard lock(disk_);
+    const int error = write(draft, number);
+    if (error != 0 && report_) report_(error);
+    return error;
+}
+
+void Saver::wait_idle() {
+    std::unique_lock lock(queue_);
+    changed_.wait(lock, [this] { return !pending_ && !busy_; });
+}
+
+int Saver::discard() {
+    {
+        const std::lock_guard lock(queue_);
+        pending_.reset();
+    }
+    wait_idle();
+    const std::lock_guard lock(disk_);
+    ended_ = true;
+    if (!held_) return 0;
+    const int error = held_->remove();
+    held_.reset();
+    return error;
+}
+
+std::optional<std::string> Saver::name() const {
+    const std::lock_guard lock(disk_);
+    if (!held_) return std::nullopt;
+    return held_->name();
+}
+
+void Saver::run() {
+    std::unique_lock lock(queue_);
+    for (;;) {
+        changed_.wait(lock, [this] { return pending_ || stopping_; });
+        if (!pending_) return;  // stopping, with nothing left to save
+        Pending next = std::move(*pending_);
+        pending_.reset();
+        busy_ = true;
+        lock.unlock();
+        int error = 0;
+        {
+            const std::lock_guard disk(disk_);
+            error = write(next.draft, next.number);
+        }
+        if (error != 0 && report_) report_(error);
+        lock.lock();
+        busy_ = false;
+        changed_.notify_all();
+    }
+}
+
+int Saver::write(const Draft& draft, unsigned long number) {
+    if (ended_ || number <= written_) return 0;  // over, or a newer draft is on disk
+    if (!held_) {
+        int error = 0;
+        held_ = store_.create(error);
+        if (!held_) return error;
+    }
+    const int error = held_->save(draft);
+    if (error == 0) written_ = number;
+    return error;
+}
+
+}  // namespace mirevo::drafts

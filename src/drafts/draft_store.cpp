@@ -1,0 +1,369 @@
+#include "drafts/draft_store.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <random>
+#include <utility>
+
+#include "files/system_calls.h"
+#include "files/temp_file.h"
+
+namespace mirevo::drafts {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Larger than any draft can be (a hundred answers of 999 bytes and a title).
+constexpr std::size_t kMostBytes = 200 * 1024;
+constexpr std::string_view kLegacyName = "draft";
+constexpr std::string_view kNamePrefix = "draft-";
+constexpr std::string_view kLockSuffix = ".lock";
+// What a finished draft holds when the folder would not let it be removed.
+constexpr std::string_view kFinished = "mirevo-draft finished\n";
+
+// "draft", or "draft-" and letters, digits and dashes: never a lock, a
+// set-aside draft or a temporary file.
+bool is_draft_name(std::string_view name) {
+    if (name == kLegacyName) return true;
+    if (!name.starts_with(kNamePrefix) || name.size() == kNamePrefix.size()) return false;
+    return std::all_of(name.begin() + kNamePrefix.size(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '-';
+    });
+}
+
+std::string home_folder() {
+    if (const char* home = std::getenv("HOME"); home && *home == '/') return home;
+    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) return entry->pw_dir;
+    return "/";
+}
+
+class Fd final {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+    void reset(int fd) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = fd;
+    }
+
+private:
+    int fd_;
+};
+
+// The folder as the user's alone: made when missing; a link, another kind of
+// file or another user's folder is refused. 0, or an errno.
+int prepare_folder(const fs::path& folder) {
+    std::error_code ignored;
+    fs::create_directories(folder.parent_path(), ignored);
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return errno;
+    struct stat info {};
+    if (::lstat(folder.c_str(), &info) != 0) return errno;
+    if (S_ISLNK(info.st_mode)) return ELOOP;
+    if (!S_ISDIR(info.st_mode)) return ENOTDIR;
+    if (info.st_uid != ::geteuid()) return EACCES;
+    if ((info.st_mode & 077) != 0) ::chmod(folder.c_str(), 0700);
+    return 0;
+}
+
+// True when the folder may be read for drafts: a real folder of the user's.
+bool usable_folder(const fs::path& folder) {
+    struct stat info {};
+    return ::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           info.st_uid == ::geteuid();
+}
+
+enum class LockResult { taken, held_elsewhere, failed };
+
+// Takes the lock of `name`: an flock on "<name>.lock", made when missing. A
+// lock file removed by its holder while this waited for it is not the lock any
+// more: then it tries again with the new one.
+LockResult lock(const fs::path& folder, const std::string& name, int& fd, bool create_new = false) {
+    const fs::path path = folder / (name + std::string(kLockSuffix));
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const int flags =
+            O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (create_new ? O_EXCL : 0);
+        Fd file(::open(path.c_str(), flags, 0600));
+        // A folder that may not be written still lets an existing lock be taken.
+        if (file.get() < 0 && !create_new && (errno == EACCES || errno == EROFS)) {
+            file.reset(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+            // Without a lock file no program can hold the draft either.
+            if (file.get() < 0 && errno == ENOENT) return fd = -1, LockResult::taken;
+        }
+        if (file.get() < 0) return LockResult::failed;
+        struct stat opened {};
+        if (::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode))
+            return LockResult::failed;
+        if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
+            return errno == EWOULDBLOCK ? LockResult::held_elsewhere : LockResult::failed;
+        }
+        struct stat named {};
+        if (::stat(path.c_str(), &named) == 0 && named.st_ino == opened.st_ino &&
+            named.st_dev == opened.st_dev) {
+            fd = file.release();
+            return LockResult::taken;
+        }
+        if (create_new) return LockResult::failed;
+    }
+    return LockResult::failed;
+}
+
+void unlock(const fs::path& folder, const std::string& name, int& fd, bool remove_lock_file) {
+    if (remove_lock_file) ::unlink((folder / (name + std::string(kLockSuffix))).c_str());
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+}
+
+Problem problem_of(DecodeError error) {
+    switch (error) {
+        case DecodeError::none:
+            return Problem::none;
+        case DecodeError::not_a_draft:
+            return Problem::not_a_draft;
+        case DecodeError::newer_version:
+            return Problem::newer_version;
+        case DecodeError::damaged:
+            return Problem::damaged;
+    }
+    return Problem::damaged;
+}
+
+// Reads draft `name` without following a link or waiting on a FIFO.
+Found read_draft(const fs::path& folder, const std::string& name, bool& finished) {
+    Found found;
+    found.name = name;
+    finished = false;
+    Fd file(::open((folder / name).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+    if (file.get() < 0) {
+        found.problem = errno == ELOOP ? Problem::not_regular : Problem::cannot_read;
+        found.error = errno;
+        if (::lstat((folder / name).c_str(), &info) == 0) found.saved = info.st_mtime;
+        return found;
+    }
+    if (::fstat(file.get(), &info) != 0) {
+        found.problem = Problem::cannot_read;
+        found.error = errno;
+        return found;
+    }
+    found.saved = info.st_mtime;
+    if (!S_ISREG(info.st_mode)) {
+        found.problem = Problem::not_regular;
+        return found;
+    }
+    std::string bytes(kMostBytes + 1, '\0');
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t n = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            found.problem = Problem::cannot_read;
+            found.error = errno;
+            return found;
+        }
+        if (n == 0) break;
+        filled += std::size_t(n);
+    }
+    bytes.resize(filled);
+    if (bytes == kFinished) {
+        finished = true;
+        return found;
+    }
+    found.problem =
+        filled > kMostBytes ? Problem::not_a_draft : problem_of(decode(bytes, found.draft));
+    return found;
+}
+
+// Writes `bytes` as file `name` in `folder` through a temporary file that is
+// flushed and renamed over it; the folder is flushed too, so the rename
+// lasts. A link or another file at the name is replaced, never followed.
+int replace_file(const fs::path& folder, const std::string& name, std::string_view bytes) {
+    if (int error = prepare_folder(folder)) return error;
+    files::TempFile temp((folder / ("." + name + ".tmp-XXXXXX")).native());
+    if (int error = temp.creation_error()) return error;
+    if (int error = temp.write_all(bytes)) return error;
+    if (int error = temp.sync_and_close()) return error;
+    if (int error = temp.rename_to((folder / name).native())) return error;
+    Fd listing(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (listing.get() >= 0 && files::calls().fsync(listing.get()) != 0) return errno;
+    return 0;
+}
+
+std::string new_name() {
+    static std::mt19937_64 random{std::random_device{}()};
+    char stamp[32] = {};
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    char tail[17] = {};
+    std::snprintf(tail, sizeof tail, "%016llx", static_cast<unsigned long long>(random()));
+    return std::string(kNamePrefix) + stamp + "-" + tail;
+}
+
+std::vector<std::string> names_in(const fs::path& folder) {
+    std::vector<std::string> names;
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing) return names;
+    while (const dirent* entry = ::readdir(listing)) names.emplace_back(entry->d_name);
+    ::closedir(listing);
+    return names;
+}
+
+}  // namespace
+
+fs::path default_folder() {
+    const char* state = std::getenv("XDG_STATE_HOME");
+    // The base directory rules: an unset, empty or relative value is ignored.
+    const fs::path base =
+        state && *state == '/' ? fs::path(state) : fs::path(home_folder()) / ".local/state";
+    return base / "mirevo";
+}
+
+Held::Held(fs::path folder, std::string name, int lock_fd)
+    : folder_(std::move(folder)), name_(std::move(name)), lock_fd_(lock_fd) {}
+
+Held::Held(Held&& other) noexcept
+    : folder_(std::move(other.folder_)),
+      name_(std::move(other.name_)),
+      lock_fd_(std::exchange(other.lock_fd_, -1)) {}
+
+Held& Held::operator=(Held&& other) noexcept {
+    if (this != &other) {
+        if (lock_fd_ >= 0) ::close(lock_fd_);
+        folder_ = std::move(other.folder_);
+        name_ = std::move(other.name_);
+        lock_fd_ = std::exchange(other.lock_fd_, -1);
+    }
+    return *this;
+}
+
+Held::~Held() {
+    if (lock_fd_ >= 0) ::close(lock_fd_);
+}
+
+Found Held::load() const {
+    bool finished = false;
+    Found found = read_draft(folder_, name_, finished);
+    if (finished) found.problem = Problem::not_a_draft;
+    return found;
+}
+
+int Held::save(const Draft& draft) const {
+    return replace_file(folder_, name_, encode(draft));
+}
+
+int Held::remove() {
+    const fs::path path = folder_ / name_;
+    int error = 0;
+    if (files::calls().unlink(path.c_str()) != 0 && errno != ENOENT) {
+        error = errno;
+        Fd file(::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (file.get() >= 0 &&
+            ::write(file.get(), kFinished.data(), kFinished.size()) == ssize_t(kFinished.size())) {
+            error = 0;
+        }
+    }
+    unlock(folder_, name_, lock_fd_, true);
+    return error;
+}
+
+Store::Store(fs::path folder) : folder_(std::move(folder)) {}
+
+std::vector<Found> Store::free_drafts() const {
+    std::vector<Found> found;
+    if (!usable_folder(folder_)) return found;
+    const std::vector<std::string> names = names_in(folder_);
+    for (const std::string& name : names) {
+        const bool stale_lock = name.ends_with(kLockSuffix) &&
+                                is_draft_name(name.substr(0, name.size() - kLockSuffix.size()));
+        if (stale_lock) {
+            // The lock of a draft that is gone, left by a program that ended.
+            const std::string draft = name.substr(0, name.size() - kLockSuffix.size());
+            struct stat info {};
+            int fd = -1;
+            if (::lstat((folder_ / draft).c_str(), &info) != 0 && errno == ENOENT &&
+                lock(folder_, draft, fd) == LockResult::taken) {
+                const bool still_gone = ::lstat((folder_ / draft).c_str(), &info) != 0;
+                unlock(folder_, draft, fd, still_gone);
+            }
+            continue;
+        }
+        if (!is_draft_name(name)) continue;
+        int fd = -1;
+        if (lock(folder_, name, fd) == LockResult::held_elsewhere) continue;
+        bool finished = false;
+        Found draft = read_draft(folder_, name, finished);
+        const bool gone = draft.problem == Problem::cannot_read && draft.error == ENOENT;
+        if (finished && files::calls().unlink((folder_ / name).c_str()) == 0) {
+            unlock(folder_, name, fd, true);
+            continue;
+        }
+        unlock(folder_, name, fd, gone);
+        if (!finished && !gone) found.push_back(std::move(draft));
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Found& a, const Found& b) { return a.saved > b.saved; });
+    return found;
+}
+
+std::optional<Held> Store::take(const std::string& name) const {
+    if (!is_draft_name(name) || !usable_folder(folder_)) return std::nullopt;
+    int fd = -1;
+    if (lock(folder_, name, fd) != LockResult::taken) return std::nullopt;
+    struct stat info {};
+    if (::lstat((folder_ / name).c_str(), &info) != 0) {
+        unlock(folder_, name, fd, true);
+        return std::nullopt;
+    }
+    return Held(folder_, name, fd);
+}
+
+std::optional<Held> Store::create(int& error) const {
+    error = prepare_folder(folder_);
+    if (error != 0) return std::nullopt;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const std::string name = new_name();
+        int fd = -1;
+        if (lock(folder_, name, fd, true) == LockResult::taken) return Held(folder_, name, fd);
+        if (errno != EEXIST) break;
+    }
+    error = errno != 0 ? errno : EEXIST;
+    return std::nullopt;
+}
+
+fs::path Store::set_aside(const std::string& name) const {
+    int fd = -1;
+    if (!is_draft_name(name) || lock(folder_, name, fd) == LockResult::held_elsewhere) return {};
+    char stamp[32] = {};
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    fs::path aside = folder_ / (name + ".unreadable-" + stamp);
+    struct stat taken {};
+    for (int n = 2; ::lstat(aside.c_str(), &taken) == 0 && n < 1000; ++n) {
+        aside = folder_ / (name + ".unreadable-" + stamp + "-" + std::to_string(n));
+    }
+    // The link or FIFO itself is moved, never what it points to.
+    const bool moved = files::calls().rename((folder_ / name).c_str(), aside.c_str()) == 0;
+    unlock(folder_, name, fd, moved);
+    return moved ? aside : fs::path();
+}
+
+}  // namespace mirevo::drafts

@@ -1,0 +1,62 @@
+#pragma once
+
+// A temporary file that becomes another file by a rename once it is complete
+// and on disk, and that never stays behind: the object removes it unless it
+// was renamed, and while it exists its path is known to the cleanup that runs
+// when the program ends on a signal. Several may exist at once (a draft saved
+// by a worker while the page is written).
+
+#include <sys/types.h>
+
+#include <string>
+#include <string_view>
+
+namespace mirevo::files {
+
+class TempFile final {
+public:
+    // Creates a new file from `path_template`, whose name ends in "XXXXXX",
+    // for the owner alone (0600). Never opens an existing file or follows a
+    // link. See creation_error().
+    explicit TempFile(std::string path_template);
+    ~TempFile();
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+
+    // The errno of a failed creation, else 0.
+    int creation_error() const { return error_; }
+    const std::string& path() const { return path_; }
+
+    // Each returns 0 or the errno of the failure.
+    int set_owner(uid_t owner, gid_t group);
+    int set_permissions(mode_t mode);
+    int write_all(std::string_view bytes);
+    int sync_and_close();
+    int rename_to(const std::string& target);
+
+private:
+    void forget();
+
+    std::string path_;
+    int fd_ = -1;
+    int error_ = 0;
+    int slot_ = -1;  // its place among the files the signal cleanup removes
+    bool renamed_ = false;
+};
+
+// Makes SIGINT, SIGTERM and SIGHUP remove every temporary file being written
+// before they end the program with their default action, at once, from the
+// signal handler. Only signals with their default action are taken: an
+// ignored one stays ignored. For programs that have no event loop to end in.
+void install_cleanup_on_signals();
+
+// Removes every temporary file being written now. For a program that ends on
+// a signal from its event loop, once its last saves are done.
+void remove_pending_temp_files();
+
+// Tests only: `hook` (nullptr for none) is called with the temporary file's
+// path each time one has been created and made known to the signal cleanup,
+// before any byte goes into it.
+void set_temp_file_hook(void (*hook)(const char* temp_path));
+
+}  // namespace mirevo::files

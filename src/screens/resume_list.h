@@ -1,0 +1,53 @@
+#pragma once
+
+// The drafts that can be taken up again, when there is more than one: the
+// set's title, the question reached and when it was saved, newest first.
+// "再開" goes on with the chosen draft, "削除" removes it once the user has
+// confirmed, "新しく作成" (also Escape and the close box) starts a new pass
+// and keeps every draft.
+
+#include <QDateTime>
+#include <QDialog>
+#include <QString>
+#include <functional>
+#include <vector>
+
+class QListWidget;
+class QPushButton;
+
+namespace mirevo::screens {
+
+class resume_list final : public QDialog {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(resume_list)
+
+public:
+    struct Row {
+        QString title;
+        int question = 1;
+        QDateTime saved;
+    };
+
+    // `remove` removes the draft of a row; false when it could not (it has
+    // then said why).
+    resume_list(std::vector<Row> rows, std::function<bool(int row)> remove,
+                QWidget* parent = nullptr);
+
+    // The row to go on with once the screen is accepted.
+    int chosen() const;
+
+    static QString describe(const Row& row);
+
+private:
+    void remove_chosen();
+    void update_buttons();
+
+    std::vector<Row> rows_;
+    std::vector<int> shown_;  // the rows still listed, in list order
+    std::function<bool(int)> remove_;
+    QListWidget* list_;
+    QPushButton* resume_;
+    QPushButton* remove_button_;
+};
+
+}  // namespace mirevo::screens
