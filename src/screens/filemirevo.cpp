@@ -8,6 +8,7 @@
 
 #include "screens/message_box.h"
 #include "screens/quit_question.h"
+#include "screens/system_reason.h"
 #include "writer/page_writer.h"
 
 namespace mirevo::screens {
@@ -80,15 +81,15 @@ void filemirevo::accept() {
             return;
         case writer::WriteStatus::cannot_create:
             // Nothing ends here: the user corrects the name and confirms again.
-            msgbox::inform(this, QStringLiteral("ファイルを生成できませんでした\n") +
-                                     QString::fromStdString(outcome.reason));
+            msgbox::inform(
+                this, QStringLiteral("ファイルを生成できませんでした\n") + system_reason(outcome));
             activateWindow();  // typing goes here again, with or without a window manager
             name_edit_->setFocus();
             name_edit_->selectAll();
             return;
         case writer::WriteStatus::write_failed:
             msgbox::warn(this, QStringLiteral("ファイルの書き込みに失敗しました。\n") +
-                                   QString::fromStdString(outcome.reason));
+                                   system_reason(outcome));
             return;
     }
 }

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "screens/message_box.h"
+#include "screens/system_reason.h"
 
 namespace mirevo::screens {
 
@@ -27,7 +28,7 @@ bool report_read_failure(QWidget* screen, const questions::ReadResult& result) {
         }
         case questions::ReadStatus::read_error:
             msgbox::warn(owner, QStringLiteral("読み込みファイルを読み込めませんでした。\n") +
-                                    QString::fromStdString(result.reason));
+                                    system_reason(result));
             return true;
     }
     return true;

@@ -1,6 +1,6 @@
 // The file name screen: writing the page, a file that cannot be created, a
-// write that fails part way, the name box that does not scroll, and the quit
-// question.
+// write that fails part way, the reason each box gives, the name box that does
+// not scroll, and the quit question.
 
 #include <sys/stat.h>
 
@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <memory>
+#include <optional>
 
 #include "screens/filemirevo.h"
 #include "wizard_harness.h"
@@ -138,6 +139,45 @@ private slots:
         QTest::keyClick(screen.name, Qt::Key_Return);
         QCOMPARE(screen.dialog->result(), int(QDialog::Accepted));
         QCOMPARE(read_bytes(qpath(*folder_ / "good.html")), expected_page(record));
+    }
+
+    // The box gives the reason in Japanese where the user can act on it, and
+    // in the writer's own words otherwise.
+    void the_box_gives_the_reason_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QString>("reason");
+        const QString not_created = QStringLiteral("ファイルを生成できませんでした");
+        const QString not_written = QStringLiteral("ファイルの書き込みに失敗しました。");
+        QTest::newRow("no such folder")
+            << QStringLiteral("nodir/x") << not_created << QStringLiteral("見つかりません");
+        QTest::newRow("a folder") << QStringLiteral("folder") << not_created
+                                  << QStringLiteral("ファイルではなくフォルダです");
+        QTest::newRow("a name too long")
+            << QString(300, QLatin1Char('n')) << not_created << QStringLiteral("名前が長すぎます");
+        QTest::newRow("a link loop") << QStringLiteral("loop") << not_created
+                                     << QStringLiteral("シンボリックリンクが多すぎます");
+        QTest::newRow("a full disk") << QStringLiteral("full") << not_written
+                                     << QStringLiteral("ディスクの空きがありません");
+        QTest::newRow("a FIFO") << QStringLiteral("fifo") << not_created
+                                << QStringLiteral("it is a FIFO, not a regular file");
+    }
+    void the_box_gives_the_reason() {
+        QFETCH(QString, name);
+        QFETCH(QString, heading);
+        QFETCH(QString, reason);
+        std::filesystem::create_directory(*folder_ / "folder.html");
+        std::filesystem::create_symlink("loop.html", *folder_ / "loop.html");
+        QCOMPARE(::mkfifo("fifo.html", 0600), 0);
+        WizardRecord record = sample_record();
+        Screen screen = open_screen(record);
+        screen.name->setText(name);  // past the box's width check, for the long name
+        {
+            std::optional<FileSizeLimit> disk_full;
+            if (name == QLatin1String("full")) disk_full.emplace(64);
+            QTest::mouseClick(screen.confirm, Qt::LeftButton);
+        }
+        QCOMPARE(boxes_->texts(), QStringList{heading + QLatin1Char('\n') + reason});
     }
 
     void a_failed_write_keeps_the_screen_and_the_earlier_page() {

@@ -1,0 +1,45 @@
+#include "screens/system_reason.h"
+
+#include <cerrno>
+
+#include "questions/set_file.h"
+#include "writer/atomic_file.h"
+
+namespace mirevo::screens {
+
+QString system_reason(int error, const QString& fallback) {
+    switch (error) {
+        // A file over the size limit is, to the user, a disk with no room.
+        case ENOSPC:
+        case EFBIG:
+            return QStringLiteral("ディスクの空きがありません");
+        case EACCES:
+        case EPERM:
+            // Said of reading and of writing alike.
+            return QStringLiteral("アクセスする権限がありません");
+        case EROFS:
+            return QStringLiteral("読み取り専用の場所です");
+        case ENOENT:
+            return QStringLiteral("見つかりません");
+        case EISDIR:
+            return QStringLiteral("ファイルではなくフォルダです");
+        case ENAMETOOLONG:
+            return QStringLiteral("名前が長すぎます");
+        case ELOOP:
+            return QStringLiteral("シンボリックリンクが多すぎます");
+        case EDQUOT:
+            return QStringLiteral("ディスクの使用量の上限に達しました");
+        default:
+            return fallback;
+    }
+}
+
+QString system_reason(const writer::WriteOutcome& outcome) {
+    return system_reason(outcome.error, QString::fromStdString(outcome.reason));
+}
+
+QString system_reason(const questions::ReadResult& result) {
+    return system_reason(result.error, QString::fromStdString(result.reason));
+}
+
+}  // namespace mirevo::screens

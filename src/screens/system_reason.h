@@ -1,0 +1,28 @@
+#pragma once
+
+// Why a file could not be read or written, as the wizard's Japanese boxes say
+// it: Japanese for the errors a user meets and can act on, the system's own
+// words for the rest. mirevo-page keeps the system's words throughout.
+
+#include <QString>
+
+namespace mirevo::writer {
+struct WriteOutcome;
+}
+namespace mirevo::questions {
+struct ReadResult;
+}
+
+namespace mirevo::screens {
+
+// The reason for errno `error`: ENOSPC and EFBIG (a full disk), EACCES and
+// EPERM, EROFS, ENOENT, EISDIR, ENAMETOOLONG, ELOOP and EDQUOT in Japanese;
+// `fallback` as given for 0 (the reason is in our own words) and for any
+// other error.
+QString system_reason(int error, const QString& fallback);
+
+// The reason of a failed write or read; its `reason` (UTF-8) is the fallback.
+QString system_reason(const writer::WriteOutcome& outcome);
+QString system_reason(const questions::ReadResult& result);
+
+}  // namespace mirevo::screens
