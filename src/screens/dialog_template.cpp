@@ -87,6 +87,8 @@ QPushButton* make_button(const QString& text, bool is_default, QWidget* parent) 
 
 QLabel* make_label(const QString& text, unsigned style, QWidget* parent) {
     auto* label = new QLabel(text, parent);
+    // A screen may put a text from a file here; it is never taken as markup.
+    label->setTextFormat(Qt::PlainText);
     label->setAlignment(alignment_of(style));
     label->setWordWrap(true);
     return label;

@@ -4,6 +4,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTextDocument>
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
@@ -62,7 +63,7 @@ public:
             case QAccessible::Name:
                 return label->accessibleName().isEmpty() ? label->text() : label->accessibleName();
             case QAccessible::Description:
-                return label->toolTip();
+                return label->tip();
             default:
                 return QAccessibleWidget::text(kind);
         }
@@ -98,6 +99,8 @@ void install_accessible_factory_once() {
 
 hreftext::hreftext(const QString& text, QWidget* parent) : QLabel(text, parent) {
     install_accessible_factory_once();
+    // Its text may be a path or a title from a file: never taken as markup.
+    setTextFormat(Qt::PlainText);
     setAccessibleName(text);
     update_look();
 }
@@ -113,7 +116,12 @@ void hreftext::SetURL(const QUrl& url) {
 }
 
 void hreftext::SetToolTip(const QString& tip) {
-    setToolTip(tip);
+    tip_ = tip;
+    // A tip has no plain-text setting: one that Qt would take for markup is
+    // escaped, its spaces and line breaks kept.
+    setToolTip(Qt::mightBeRichText(tip) ? QStringLiteral("<p style='white-space:pre'>") +
+                                              tip.toHtmlEscaped() + QStringLiteral("</p>")
+                                        : tip);
 }
 
 void hreftext::allow_files_in(const QString& folder) {

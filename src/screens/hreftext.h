@@ -2,7 +2,8 @@
 
 // A label that behaves like a web link: its text underlined, RGB(0,0,224) at
 // rest and RGB(224,0,0) while the pointer is over it, a hand cursor, an
-// optional tip; a left click opens its address.
+// optional tip; a left click opens its address. Text and tip read as
+// written, never as markup: both may come from a file.
 //
 // What a click opens is decided by the safe opener (screens/opener.h): web
 // addresses (http, https) always; local files only inside the folder given to
@@ -40,6 +41,8 @@ public:
     // The program's own address, held in its encoded (ASCII) form.
     void SetURL(const QUrl& url);
     void SetToolTip(const QString& tip);
+    // The tip as given; toolTip() holds it escaped when Qt would take it for markup.
+    QString tip() const { return tip_; }
 
     // Local files inside `folder` may be opened too (file:// addresses).
     void allow_files_in(const QString& folder);
@@ -67,6 +70,7 @@ private:
     void set_hovered(bool hovered);
     QByteArray url_;
     QString files_folder_;
+    QString tip_;
     bool hovered_ = false;
     bool leads_somewhere_ = false;
 };

@@ -16,6 +16,8 @@ std::function<Answer(const Message&)>& handler() {
 
 Answer show_real_box(const Message& message) {
     QMessageBox box(message.owner);
+    // Texts carry file names, set titles and system reasons: never markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(message.text);
     box.setWindowTitle(message.title.isEmpty() ? program_name() : message.title);
     box.setIcon(message.icon == Icon::warning ? QMessageBox::Warning : QMessageBox::NoIcon);

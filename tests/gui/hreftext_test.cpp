@@ -63,6 +63,25 @@ private slots:
         QCOMPARE(label.toolTip(), QStringLiteral("質問提供サイト様"));
     }
 
+    // A text or tip from a file that looks like markup reads as written.
+    void texts_read_as_written_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("tags") << QStringLiteral("<h1>大</h1><img src=x>");
+        QTest::newRow("an entity") << QStringLiteral("1 &lt; 2");
+        QTest::newRow("spaces and lines") << QStringLiteral("<b>x</b>  y\n  z");
+        QTest::newRow("no markup") << QStringLiteral("質問提供サイト様 <");
+    }
+    void texts_read_as_written() {
+        QFETCH(QString, text);
+        hreftext label(text);
+        label.SetToolTip(text);
+        QCOMPARE(label.textFormat(), Qt::PlainText);
+        QCOMPARE(label.text(), text);
+        QCOMPARE(mirevo::test::tip_as_shown(label.toolTip()), text);
+        QCOMPARE(QAccessible::queryAccessibleInterface(&label)->text(QAccessible::Description),
+                 text);
+    }
+
     void turns_red_while_hovered_and_back_at_once() {
         hreftext label(QStringLiteral("Ver1"));
         label.SetURL(QByteArray("https://template-site.example/"));

@@ -39,6 +39,17 @@ private slots:
         QVERIFY(screen.isVisible());
     }
 
+    // File names may hold what looks like markup: the path reads as written.
+    void a_path_like_markup_reads_as_written() {
+        const ScratchFolder folder;
+        const std::filesystem::path page = folder / "<b>自己紹介</b> &lt;.html";
+        last screen(page);
+        auto* link = screen.findChild<screens::hreftext*>(QStringLiteral("ctl1003"));
+        QVERIFY(link);
+        QCOMPARE(link->textFormat(), Qt::PlainText);
+        QCOMPARE(tip_as_shown(link->toolTip()), qpath(page));
+    }
+
     void ok_escape_and_close_box_end_it_data() {
         QTest::addColumn<QString>("how");
         QTest::addColumn<int>("result");

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <deque>
 #include <filesystem>
@@ -239,6 +240,15 @@ private:
     QString failure_;
     QStringList seen_;
 };
+
+// A tooltip's text as it is shown: Qt takes a tip that looks like markup for
+// markup.
+inline QString tip_as_shown(const QString& tip) {
+    if (!Qt::mightBeRichText(tip)) return tip;
+    QTextDocument document;
+    document.setHtml(tip);
+    return document.toPlainText();
+}
 
 // Static texts whose words do not fit their box under the installed fonts.
 inline QStringList clipped_labels(const QWidget* screen) {

@@ -191,6 +191,9 @@ private slots:
         QCOMPARE(screen->windowTitle(), caption);
         QCOMPARE(font_of(*screen), font);
         QCOMPARE(shown_texts(*screen), texts);
+        for (const QLabel* label : screen->findChildren<QLabel*>()) {
+            QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->text()));
+        }
     }
 
     // Real boxes, not the test handler: Japanese buttons in any locale, はい
@@ -230,6 +233,25 @@ private slots:
         QCOMPARE(default_button, QStringLiteral("はい"));
         QVERIFY(!confirmed);
         QCOMPARE(ok, QStringList{QStringLiteral("OK")});
+    }
+
+    // A real box shows its text as written, even when it looks like markup.
+    void boxes_show_texts_as_written() {
+        const QString text = QStringLiteral("<h1>大</h1><img src=x>\n&lt;b&gt;");
+        Qt::TextFormat format = Qt::AutoText;  // as long as no box label is found
+        QString shown;
+        ModalScript script;
+        script.then("QMessageBox", [&](QDialog* box) {
+            if (const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+                format = label->textFormat();
+                shown = label->text();
+            }
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        script.run([&] { screens::msgbox::warn(nullptr, text); });
+        QVERIFY2(script.done(), qPrintable(script.failure()));
+        QCOMPARE(format, Qt::PlainText);
+        QCOMPARE(shown, text);
     }
 
     // The screens that hold the pass's work ask before they end, however the
