@@ -349,7 +349,10 @@ std::optional<Held> Store::create(int& error) const {
 
 fs::path Store::set_aside(const std::string& name) const {
     int fd = -1;
-    if (!is_draft_name(name) || lock(folder_, name, fd) == LockResult::held_elsewhere) return {};
+    if (!is_draft_name(name) || !usable_folder(folder_) ||
+        lock(folder_, name, fd) == LockResult::held_elsewhere) {
+        return {};
+    }
     char stamp[32] = {};
     const std::time_t now = std::time(nullptr);
     std::tm local{};
