@@ -1,7 +1,6 @@
 #include "app/draft_keeper.h"
 
 #include <QApplication>
-#include <cstring>
 
 #include "app/ending.h"
 #include "drafts/draft.h"
@@ -48,7 +47,7 @@ void DraftKeeper::discard() {
         warn_once(QStringLiteral(
                       "途中経過のファイルを消せませんでした。"
                       "次に「作成」を押したとき、終えた回答がまた表示されることがあります。\n") +
-                  screens::system_reason(error, QString::fromLocal8Bit(std::strerror(error))));
+                  screens::system_reason(error));
     }
 }
 
@@ -56,7 +55,7 @@ void DraftKeeper::report(int error) {
     warn_once(QStringLiteral("途中経過を保存できませんでした。このまま続けられますが、"
                              "プログラムが異常終了すると、前回保存したところより後に"
                              "入力した内容は失われます。\n") +
-              screens::system_reason(error, QString::fromLocal8Bit(std::strerror(error))));
+              screens::system_reason(error));
 }
 
 void DraftKeeper::warn_once(const QString& text) {

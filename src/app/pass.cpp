@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 
@@ -44,8 +43,7 @@ QString problem_of(const drafts::Found& found) {
                        ? QString()
                        : QStringLiteral("質問セットの名前が正しくありません。");
         case Problem::cannot_read:
-            return screens::system_reason(found.error,
-                                          QString::fromLocal8Bit(std::strerror(found.error)));
+            return screens::system_reason(found.error);
         case Problem::not_regular:
         case Problem::not_a_draft:
             return QStringLiteral("このプログラムの続きのファイルではありません。");
@@ -104,8 +102,7 @@ std::optional<std::size_t> choose_draft(const drafts::Store& store,
             if (!held || error != 0) {
                 screens::msgbox::warn(
                     owner, QStringLiteral("この続きを削除できませんでした。") +
-                               (held ? screens::system_reason(
-                                           error, QString::fromLocal8Bit(std::strerror(error)))
+                               (held ? screens::system_reason(error)
                                      : QStringLiteral("別のウィンドウで使われています。")));
                 return false;
             }

@@ -1,6 +1,7 @@
 #include "screens/system_reason.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include "questions/set_file.h"
 #include "writer/atomic_file.h"
@@ -25,6 +26,8 @@ QString system_reason(int error, const QString& fallback) {
             return QStringLiteral("ファイルではなくフォルダです");
         case ENAMETOOLONG:
             return QStringLiteral("名前が長すぎます");
+        case ENOTDIR:
+            return QStringLiteral("途中にフォルダではないものがあります");
         case ELOOP:
             return QStringLiteral("シンボリックリンクが多すぎます");
         case EDQUOT:
@@ -32,6 +35,10 @@ QString system_reason(int error, const QString& fallback) {
         default:
             return fallback;
     }
+}
+
+QString system_reason(int error) {
+    return system_reason(error, QString::fromLocal8Bit(std::strerror(error)));
 }
 
 QString system_reason(const writer::WriteOutcome& outcome) {

@@ -20,6 +20,8 @@ namespace mirevo::screens {
 // `fallback` as given for 0 (the reason is in our own words) and for any
 // other error.
 QString system_reason(int error, const QString& fallback);
+// The same, with the system's own words for the rest.
+QString system_reason(int error);
 
 // The reason of a failed write or read; its `reason` (UTF-8) is the fallback.
 QString system_reason(const writer::WriteOutcome& outcome);

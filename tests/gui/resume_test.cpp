@@ -87,7 +87,8 @@ std::set<std::string> draft_names() {
 }
 
 QStringList set_aside_drafts() {
-    return QDir(qpath(state_folder())).entryList({QStringLiteral("*.unreadable-*")}, QDir::System | QDir::Files);
+    return QDir(qpath(state_folder()))
+        .entryList({QStringLiteral("*.unreadable-*")}, QDir::System | QDir::Files);
 }
 
 // A draft of the sample set as the program saves it: the set's fingerprint,
@@ -249,9 +250,10 @@ private slots:
             .then("last", [](QDialog* screen) { click(screen, 1); });
         resumed.run([&] { click(&pass_->main_screen, 1); });
         QVERIFY2(resumed.done(), qPrintable(resumed.failure()));
-        QCOMPARE(first_lines(boxes.texts()),
-                 QStringList{QStringLiteral("前回の続きがあります（大学生に100の質問、質問56まで）。"
-                                            "続きから再開しますか？")});
+        QCOMPARE(
+            first_lines(boxes.texts()),
+            QStringList{QStringLiteral("前回の続きがあります（大学生に100の質問、質問56まで）。"
+                                       "続きから再開しますか？")});
         // The box says what いいえ does.
         QVERIFY(boxes.texts().front().contains(QStringLiteral("「いいえ」を選ぶと新しく作成")));
         QVERIFY(boxes.shown().front().buttons == Buttons::yes_no);
@@ -357,7 +359,8 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("cut short") << "cut" << QStringLiteral("壊れています");
         QTest::newRow("a FIFO") << "fifo" << QStringLiteral("続きのファイルではありません");
-        QTest::newRow("a title that is a path") << "path" << QStringLiteral("名前が正しくありません");
+        QTest::newRow("a title that is a path")
+            << "path" << QStringLiteral("名前が正しくありません");
     }
     void what_cannot_be_a_draft_is_set_aside() {
         QFETCH(QString, kind);
@@ -413,7 +416,8 @@ private slots:
             .then("resume_list",
                   [&](QDialog* list_screen) {
                       auto* list = list_screen->findChild<QListWidget*>();
-                      for (int row = 0; row < list->count(); ++row) listed << list->item(row)->text();
+                      for (int row = 0; row < list->count(); ++row)
+                          listed << list->item(row)->text();
                       list->setCurrentRow(0);
                       for (auto* button : list_screen->findChildren<QPushButton*>()) {
                           if (button->text() == QStringLiteral("削除")) button->click();
@@ -511,7 +515,8 @@ private slots:
         start_child(designing, *pass_, QStringLiteral("design:%1").arg(signal_number));
         QVERIFY(designing.waitForFinished(120000));
         QCOMPARE(designing.exitStatus(), QProcess::CrashExit);
-        const QString previews = QString::fromLocal8Bit(designing.readAllStandardOutput()).trimmed();
+        const QString previews =
+            QString::fromLocal8Bit(designing.readAllStandardOutput()).trimmed();
         QVERIFY(previews.startsWith(qpath(pass_->folder / "runtime")));
         QVERIFY(!QFileInfo::exists(previews));
         QVERIFY(names_in(pass_->folder / "runtime").empty());
@@ -583,10 +588,11 @@ private slots:
         int chosen = -2;
         ModalScript script;
         script.then("answer", [](QDialog* s) { click(s, 1); })
-            .then("desin", [&](QDialog* s) {
-                chosen = control<QComboBox>(s, 1000)->currentIndex();
-                click(s, 1);
-            })
+            .then("desin",
+                  [&](QDialog* s) {
+                      chosen = control<QComboBox>(s, 1000)->currentIndex();
+                      click(s, 1);
+                  })
             .then("filemirevo", name_the_page(QStringLiteral("restored")))
             .then("last", [](QDialog* screen) { click(screen, 1); });
         script.run([&] { click(&pass_->main_screen, 1); });
