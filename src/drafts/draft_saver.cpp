@@ -40,6 +40,7 @@ int Saver::save_now(const Draft& draft) {
         pending_.reset();  // older than this one
         number = ++handed_in_;
     }
+    changed_.notify_all();
     const std::lock_guard lock(disk_);
     const int error = write(draft, number);
     if (error != 0 && report_) report_(error);
@@ -56,6 +57,7 @@ int Saver::discard() {
         const std::lock_guard lock(queue_);
         pending_.reset();
     }
+    changed_.notify_all();
     wait_idle();
     const std::lock_guard lock(disk_);
     ended_ = true;
