@@ -72,6 +72,8 @@ void resume_list::remove_chosen() {
     const QString question =
         QStringLiteral("この続きを削除しますか？入力した答えは失われます。\n") +
         describe(rows_[std::size_t(shown_[std::size_t(row)])]);
+    // Enter then goes on with the chosen draft, never deletes another.
+    list_->setFocus();
     if (!msgbox::ask(this, question, QStringLiteral("削除の確認"))) return;
     if (!remove_(shown_[std::size_t(row)])) return;
     shown_.erase(shown_.begin() + row);
@@ -81,6 +83,7 @@ void resume_list::remove_chosen() {
         return;
     }
     update_buttons();
+
 }
 
 void resume_list::update_buttons() {

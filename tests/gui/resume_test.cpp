@@ -420,9 +420,12 @@ private slots:
                           listed << list->item(row)->text();
                       list->setCurrentRow(0);
                       for (auto* button : list_screen->findChildren<QPushButton*>()) {
-                          if (button->text() == QStringLiteral("削除")) button->click();
+                          if (button->text() == QStringLiteral("削除")) {
+                              QTest::mouseClick(button, Qt::LeftButton);
+                          }
                       }
-                      QTest::keyClick(list, Qt::Key_Return);  // 再開 with the one left
+                      // Enter goes on with the one left, wherever the click left the focus.
+                      QTest::keyClick(list_screen->focusWidget(), Qt::Key_Return);
                   })
             .then("answer", [&](QDialog* s) {
                 question = pass_->record->q_no;
