@@ -4,7 +4,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <QGuiApplication>
 #include <QObject>
+#include <QSessionManager>
 #include <QSocketNotifier>
 #include <cerrno>
 #include <iterator>
@@ -52,6 +54,13 @@ void take_signals() {
 }
 
 void listen(QObject* owner) {
+    // A session manager that asks before a logout gets the draft saved too.
+    if (auto* application = qobject_cast<QGuiApplication*>(owner)) {
+        QObject::connect(application, &QGuiApplication::commitDataRequest, application,
+                         [](QSessionManager&) {
+                             if (const std::function<void()> words = last_words()) words();
+                         });
+    }
     if (g_pipe[0] < 0) return;
     auto* notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, owner);
     QObject::connect(notifier, &QSocketNotifier::activated, owner, [] {

@@ -15,7 +15,9 @@ namespace mirevo::ending {
 // Takes the signals; call once, before the QApplication exists or after.
 void take_signals();
 
-// Starts listening in the event loop of `owner`'s thread (the GUI thread).
+// Starts listening in the event loop of `owner`'s thread (the GUI thread);
+// with the application as `owner`, a session manager's request to save before
+// a logout says the last words as well.
 void listen(QObject* owner);
 
 // What to do before the program ends: the running pass saves its draft.
