@@ -22,6 +22,7 @@
 #include "cli/bounded_read.h"
 #include "cli/preview_sample.h"
 #include "files/temp_file.h"
+#include "places/places.h"
 #include "questions/catalogue.h"
 #include "questions/set_file.h"
 #include "questions/set_import.h"
@@ -267,7 +268,7 @@ int write_command(const Options& options) {
     if (read.status != questions::ReadStatus::ok) {
         const fs::path file =
             options.q_mat ? questions::set_file_path(record.set_name, *options.q_mat)
-                          : questions::find_set_file(record.set_name, questions::set_folders());
+                          : questions::find_set_file(record.set_name, places::set_folders());
         throw Stop{kBadInput, set_failure(file, read)};
     }
     const cli::AnswersRead answers = cli::read_answers(*options.answers);
@@ -353,7 +354,7 @@ int import_command(const Options& options) {
                                          "; an earlier file of that name is unchanged"};
     }
     // q_mat of the current folder is searched first and may hide the new set.
-    const fs::path found = questions::find_set_file(title, questions::set_folders());
+    const fs::path found = questions::find_set_file(title, places::set_folders());
     if (found != target) {
         warning_line("the set lookup reads " + fs::absolute(found, error).string() +
                      " first, which holds a set of the same title");
@@ -365,7 +366,7 @@ int import_command(const Options& options) {
 
 int list_command() {
     std::cout << "Question sets (--set), by genre, with the folder of each set's file:\n";
-    const std::vector<fs::path> folders = questions::set_folders();
+    const std::vector<fs::path> folders = places::set_folders();
     for (const questions::Genre& genre : questions::genres()) {
         std::cout << "  " << encoding::to_utf8(genre.name) << '\n';
         for (const std::string& title : genre.titles) {

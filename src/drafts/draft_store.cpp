@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +14,7 @@
 
 #include "files/system_calls.h"
 #include "files/temp_file.h"
+#include "places/places.h"
 
 namespace mirevo::drafts {
 
@@ -39,12 +39,6 @@ bool is_draft_name(std::string_view name) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                c == '-';
     });
-}
-
-std::string home_folder() {
-    if (const char* home = std::getenv("HOME"); home && *home == '/') return home;
-    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) return entry->pw_dir;
-    return "/";
 }
 
 class Fd final {
@@ -228,11 +222,7 @@ std::vector<std::string> names_in(const fs::path& folder) {
 }  // namespace
 
 fs::path default_folder() {
-    const char* state = std::getenv("XDG_STATE_HOME");
-    // The base directory rules: an unset, empty or relative value is ignored.
-    const fs::path base =
-        state && *state == '/' ? fs::path(state) : fs::path(home_folder()) / ".local/state";
-    return base / "mirevo";
+    return places::draft_folder();
 }
 
 Held::Held(fs::path folder, std::string name, int lock_fd)

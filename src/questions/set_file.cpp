@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "places/places.h"
 #include "text/encoding.h"
 #include "text/textio.h"
 
@@ -60,25 +61,6 @@ bool file_exists(const std::filesystem::path& path) {
     return std::filesystem::exists(path, ignored);
 }
 
-// An XDG base directory variable; relative paths are to be ignored.
-std::vector<std::filesystem::path> xdg_folders(const char* name, std::string_view fallback) {
-    const char* value = std::getenv(name);
-    std::string_view list = value && *value ? std::string_view(value) : fallback;
-    std::vector<std::filesystem::path> folders;
-    while (!list.empty()) {
-        const std::size_t colon = list.find(':');
-        const std::filesystem::path folder(list.substr(0, colon));
-        if (folder.is_absolute()) folders.push_back(folder);
-        list.remove_prefix(colon == std::string_view::npos ? list.size() : colon + 1);
-    }
-    return folders;
-}
-
-std::string home_data_folder() {
-    const char* home = std::getenv("HOME");
-    return home && *home ? std::string(home) + "/.local/share" : std::string();
-}
-
 // The file of the set when a folder holds it, else the path it was looked for at.
 ReadResult locate(std::string_view set_name, const std::vector<std::filesystem::path>& folders,
                   std::filesystem::path& file) {
@@ -116,23 +98,6 @@ std::filesystem::path set_file_path(std::string_view set_name,
     return utf8_name;
 }
 
-std::filesystem::path user_set_folder_path() {
-    const std::vector<std::filesystem::path> data =
-        xdg_folders("XDG_DATA_HOME", home_data_folder());
-    return data.empty() ? std::filesystem::path() : data.front() / "mirevo" / kDefaultSetFolder;
-}
-
-std::vector<std::filesystem::path> set_folders() {
-    std::vector<std::filesystem::path> folders{kDefaultSetFolder};
-    if (const std::filesystem::path user = user_set_folder_path(); !user.empty()) {
-        folders.push_back(user);
-    }
-    for (const auto& data : xdg_folders("XDG_DATA_DIRS", "/usr/local/share/:/usr/share/")) {
-        folders.push_back(data / "mirevo" / kDefaultSetFolder);
-    }
-    return folders;
-}
-
 std::filesystem::path find_set_file(std::string_view set_name,
                                     const std::vector<std::filesystem::path>& folders) {
     for (const std::filesystem::path& folder : folders) {
@@ -144,14 +109,14 @@ std::filesystem::path find_set_file(std::string_view set_name,
 
 ReadResult read_set(WizardRecord& record) {
     std::filesystem::path file;
-    const ReadResult found = locate(record.set_name, set_folders(), file);
+    const ReadResult found = locate(record.set_name, places::set_folders(), file);
     return file.empty() ? found : read_set(record, file.parent_path());
 }
 
 SetHead read_set_head(std::string_view set_name) {
     std::filesystem::path file;
     SetHead head;
-    head.result = locate(set_name, set_folders(), file);
+    head.result = locate(set_name, places::set_folders(), file);
     return file.empty() ? head : read_set_head(set_name, file.parent_path());
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // Question-set files: title + ".txt" in a set folder, q_mat of the current
-// folder first (see set_folders). Line 1 is the provider's name,
+// folder first (see places::set_folders). Line 1 is the provider's name,
 // line 2 the provider's web address, lines 3 to 102 questions 1 to 100. The full
 // reading fills the record; the head reading gives the notice screen its link.
 
@@ -24,16 +24,6 @@ inline constexpr const char* kDefaultSetFolder = "q_mat";
 // bytes (as unpacked from old archives). When neither exists, the UTF-8 one.
 std::filesystem::path set_file_path(std::string_view set_name,
                                     const std::filesystem::path& folder = kDefaultSetFolder);
-
-// The folders searched for set files, in order: q_mat of the current folder,
-// $XDG_DATA_HOME/mirevo/q_mat (~/.local/share/mirevo/q_mat), then
-// mirevo/q_mat in each folder of $XDG_DATA_DIRS (the installed sample sets).
-std::vector<std::filesystem::path> set_folders();
-
-// The user's own set folder, $XDG_DATA_HOME/mirevo/q_mat
-// (~/.local/share/mirevo/q_mat), second in set_folders(); empty when neither
-// variable gives an absolute folder.
-std::filesystem::path user_set_folder_path();
 
 // The file of set `set_name` in the first of `folders` that holds it; empty
 // when none does.

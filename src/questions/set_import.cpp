@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "places/places.h"
 #include "questions/set_file.h"
 #include "record/wizard_record.h"
 #include "text/encoding.h"
@@ -264,13 +265,7 @@ ImportedSet import_set(std::string_view list) {
 }
 
 UserSetFolder user_set_folder() {
-    const std::filesystem::path folder = user_set_folder_path();
-    if (folder.empty()) {
-        return {{},
-                "there is no set folder of yours: XDG_DATA_HOME must be an absolute folder, "
-                "or HOME must be set"};
-    }
-    return {folder, {}};
+    return {places::user_set_folder(), {}};
 }
 
 }  // namespace mirevo::questions

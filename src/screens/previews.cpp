@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QUrl>
 #include <cerrno>
 #include <cstdlib>
@@ -20,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "places/places.h"
 #include "writer/designs.h"
 #include "writer/page_writer.h"
 
@@ -55,8 +55,7 @@ private:
 };
 
 QString base_folder() {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    return runtime.isEmpty() ? QDir::tempPath() : runtime;
+    return QFile::decodeName(QByteArray(places::preview_base().c_str()));
 }
 
 // Opens `name` in `parent` as a folder, never through a symbolic link.
@@ -169,17 +168,10 @@ bool abandoned(int folder, Descriptor& lock) {
 }  // namespace
 
 QStringList candidate_folders() {
-    QStringList folders{QDir(QCoreApplication::applicationDirPath()).filePath(kFolderName)};
-    // The desktop's data folders ($XDG_DATA_HOME, then $XDG_DATA_DIRS), then
-    // the folder this build installs into, in case the desktop does not list it.
-    QStringList data_folders =
-        QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
-#ifdef MIREVO_DATA_DIR
-    data_folders << QStringLiteral(MIREVO_DATA_DIR);
-#endif
-    for (const QString& data : data_folders) {
-        const QString folder = QDir(data).filePath(QStringLiteral("mirevo/") + kFolderName);
-        if (!folders.contains(folder)) folders << folder;
+    const QByteArray program = QFile::encodeName(QCoreApplication::applicationDirPath());
+    QStringList folders;
+    for (const auto& folder : places::program_data_folders(program.constData(), kFolderName)) {
+        folders << QFile::decodeName(QByteArray(folder.c_str()));
     }
     return folders;
 }

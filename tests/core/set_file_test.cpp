@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "questions/catalogue.h"
+#include "places/places.h"
 #include "questions/set_file.h"
 #include "record/wizard_record.h"
 #include "support/support.h"
@@ -317,7 +318,7 @@ TEST_F(SetFileTest, SetsAreLookedForInTheCurrentThenTheDataFolders) {
         (current / "a").string() + ":relative/ignored:" + (current / "b").string());
     const std::vector<fs::path> folders{"q_mat", current / "home/mirevo/q_mat",
                                         current / "a/mirevo/q_mat", current / "b/mirevo/q_mat"};
-    ASSERT_EQ(set_folders(), folders);
+    ASSERT_EQ(mirevo::places::set_folders(), folders);
 
     const std::string file_name = to_utf8(set_name_) + ".txt";
     const ReadResult missing = read_set(*record_);
@@ -335,15 +336,6 @@ TEST_F(SetFileTest, SetsAreLookedForInTheCurrentThenTheDataFolders) {
         EXPECT_EQ(read_set_head(set_name_).name, "From " + std::to_string(i) + "\n");
         EXPECT_EQ(find_set_file(set_name_, folders), folders[i] / file_name);
     }
-}
-
-TEST(SetFolders, DefaultToTheHomeAndSystemDataFolders) {
-    const mirevo::test::EnvironmentVariable home("HOME", "/home/someone");
-    const mirevo::test::EnvironmentVariable data_home("XDG_DATA_HOME", "");
-    const mirevo::test::EnvironmentVariable dirs("XDG_DATA_DIRS", "");
-    EXPECT_EQ(set_folders(),
-              (std::vector<fs::path>{"q_mat", "/home/someone/.local/share/mirevo/q_mat",
-                                     "/usr/local/share/mirevo/q_mat", "/usr/share/mirevo/q_mat"}));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "questions/set_file.h"
+#include "places/places.h"
 #include "questions/set_import.h"
 #include "record/wizard_record.h"
 #include "support/support.h"
@@ -209,7 +210,7 @@ TEST(UserSetFolder, IsTheDataHomeFolderThatTheLookupSearches) {
     } cases[] = {
         {"/data", "/data/mirevo/q_mat"},
         {"", "/home/someone/.local/share/mirevo/q_mat"},
-        {"relative/data", ""},
+        {"relative/data", "/home/someone/.local/share/mirevo/q_mat"},  // ignored, as the rules say
     };
     for (const auto& c : cases) {
         const test::EnvironmentVariable data_home("XDG_DATA_HOME", c.data_home);
@@ -217,7 +218,7 @@ TEST(UserSetFolder, IsTheDataHomeFolderThatTheLookupSearches) {
         EXPECT_EQ(user.folder, c.folder) << c.data_home;
         EXPECT_EQ(user.error.empty(), !c.folder.empty()) << c.data_home << ": " << user.error;
         if (!c.folder.empty()) {
-            EXPECT_EQ(questions::set_folders().at(1), c.folder);
+            EXPECT_EQ(places::set_folders().at(1), c.folder);
         }
     }
 }
