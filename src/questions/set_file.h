@@ -4,6 +4,9 @@
 // folder first (see places::set_folders). Line 1 is the provider's name,
 // line 2 the provider's web address, lines 3 to 102 questions 1 to 100. The full
 // reading fills the record; the head reading gives the notice screen its link.
+// Only a regular file (or a link to one) counts as a set file: a folder, a pipe
+// or a device under the name is passed over, so that it neither hides a set
+// file in a later folder nor holds the reading up.
 
 #include <filesystem>
 #include <string>
@@ -18,15 +21,28 @@ inline constexpr std::size_t kProviderLimit = 100;   // full reading: keeps 99 b
 inline constexpr std::size_t kHeadLimit = 99;        // head reading: keeps 98 bytes
 inline constexpr std::size_t kQuestionLimit = 1000;  // keeps 999 bytes
 inline constexpr const char* kDefaultSetFolder = "q_mat";
+// A set file is about 10 KiB; a reading that has taken this much without
+// reaching the end of line 102 gives up rather than read on for minutes.
+inline constexpr std::size_t kSetFileBudget = std::size_t{16} << 20;
 
 // The file of set `set_name` (Shift-JIS) in `folder`: the title converted to a
 // UTF-8 file name, or, when only that exists, the name with the raw Shift-JIS
-// bytes (as unpacked from old archives). When neither exists, the UTF-8 one.
+// bytes (as unpacked from old archives). When neither is a regular file, the
+// UTF-8 one.
 std::filesystem::path set_file_path(std::string_view set_name,
                                     const std::filesystem::path& folder = kDefaultSetFolder);
 
-// The file of set `set_name` in the first of `folders` that holds it; empty
-// when none does.
+struct SetLookup {
+    std::filesystem::path file;  // empty when no folder holds the set's file
+    // Paths named like the set's file in the folders looked at, in order, that
+    // were passed over as not regular files (a folder, a pipe, a device).
+    std::vector<std::filesystem::path> skipped;
+};
+
+// The file of set `set_name` in the first of `folders` that holds it.
+SetLookup look_up_set(std::string_view set_name, const std::vector<std::filesystem::path>& folders);
+
+// look_up_set's file: empty when no folder holds it.
 std::filesystem::path find_set_file(std::string_view set_name,
                                     const std::vector<std::filesystem::path>& folders);
 
@@ -34,23 +50,33 @@ enum class ReadStatus {
     ok,
     cannot_open,  // missing, a folder, no right to read: "読み込みファイルをオープンできません"
     read_error,  // opened, but reading failed part way; `reason` says why
+    too_large,   // kSetFileBudget read without reaching the end of line 102
 };
 
 struct ReadResult {
     ReadStatus status = ReadStatus::ok;
-    std::string reason;  // the system's reason, in UTF-8, when status is not ok
-    int error = 0;       // its errno
+    std::string reason;  // the system's reason (or ours), in UTF-8, when status is not ok
+    int error = 0;       // its errno (EFBIG for too_large)
     // When no folder holds the set's file: where it was looked for, in order.
     std::vector<std::filesystem::path> searched;
+    // What the lookup passed over on the way (see SetLookup::skipped).
+    std::vector<std::filesystem::path> skipped;
+    // Question lines the file held (0 to 100), by the full reading when ok:
+    // an empty set file reads, but its page would have no questions.
+    int questions = 0;
 };
 
 // Full reading of the set named by record.set_name into provider_name,
 // provider_url and questions 1 to 100, from the first set folder that holds
 // it, or from `folder`. These fields are emptied first, so a short file leaves
 // the rest empty; a line too long for its field keeps what fits and the rest
-// of that line is skipped. On cannot_open the record is unchanged.
+// of that line is skipped. On cannot_open and too_large the record is
+// unchanged; on read_error it holds the lines read before the error.
 ReadResult read_set(WizardRecord& record);
 ReadResult read_set(WizardRecord& record, const std::filesystem::path& folder);
+
+// The full reading of a set file's bytes, by the same rules.
+ReadResult read_set_bytes(WizardRecord& record, std::string_view bytes);
 
 struct SetHead {
     ReadResult result;
@@ -62,5 +88,8 @@ struct SetHead {
 // from the first set folder that holds it, or from `folder`.
 SetHead read_set_head(std::string_view set_name);
 SetHead read_set_head(std::string_view set_name, const std::filesystem::path& folder);
+
+// The head reading of a set file's bytes.
+SetHead read_set_head_bytes(std::string_view bytes);
 
 }  // namespace mirevo::questions

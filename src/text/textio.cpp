@@ -7,23 +7,52 @@ namespace {
 constexpr int kEndOfFileMark = 0x1A;
 }
 
+int TextReader::take() {
+    if (taken_ >= budget_) {
+        over_budget_ = over_budget_ || source_has_more();
+        return EOF;
+    }
+    int c = EOF;
+    if (file_ != nullptr) {
+        c = std::getc(file_);
+        failed_ = failed_ || (c == EOF && std::ferror(file_) != 0);
+    } else if (taken_ < bytes_.size()) {
+        c = static_cast<unsigned char>(bytes_[taken_]);
+    }
+    if (c != EOF) ++taken_;
+    return c;
+}
+
+void TextReader::put_back(int byte) {
+    if (file_ != nullptr) std::ungetc(byte, file_);
+    --taken_;
+}
+
+bool TextReader::source_has_more() {
+    if (file_ == nullptr) return taken_ < bytes_.size();
+    const int c = std::getc(file_);
+    if (c == EOF) {
+        failed_ = failed_ || std::ferror(file_) != 0;
+        return false;
+    }
+    std::ungetc(c, file_);
+    return true;
+}
+
 int TextReader::next_byte() {
     if (at_end_) return EOF;
-    const auto end_here = [this] {
+    const int c = take();
+    if (c == EOF || c == kEndOfFileMark) {
         at_end_ = true;
-        failed_ = failed_ || std::ferror(file_) != 0;
         return EOF;
-    };
-    int c = std::getc(file_);
-    if (c == EOF || c == kEndOfFileMark) return end_here();
+    }
     if (c != '\r') return c;
-    const int following = std::getc(file_);
+    const int following = take();
     if (following == '\n') return '\n';
     if (following == EOF) {
-        failed_ = failed_ || std::ferror(file_) != 0;
         at_end_ = true;  // the lone CR is still returned
     } else {
-        std::ungetc(following, file_);
+        put_back(following);
     }
     return c;
 }

@@ -6,6 +6,7 @@
 // and a CR stays a CR.
 
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,8 +15,16 @@ namespace mirevo::textio {
 
 class TextReader final {
 public:
-    // Reads from `file`, which stays owned by the caller.
-    explicit TextReader(std::FILE* file) : file_(file) {}
+    static constexpr std::size_t kNoBudget = std::numeric_limits<std::size_t>::max();
+
+    // Reads from `file`, which stays owned by the caller, or from `bytes`, which
+    // must outlive the reader. At most `budget` bytes are taken from the source:
+    // a reader that reaches it with bytes left stops as at the end of the file
+    // and says so by over_budget(), so that no source can hold it up for long.
+    explicit TextReader(std::FILE* file, std::size_t budget = kNoBudget)
+        : file_(file), budget_(budget) {}
+    explicit TextReader(std::string_view bytes, std::size_t budget = kNoBudget)
+        : bytes_(bytes), budget_(budget) {}
 
     // One whole line, of which the longest beginning that fits `limit` - 1 bytes
     // is returned (the line end counts as a byte when it fits; a cut falls on a
@@ -26,11 +35,21 @@ public:
     // True once a read failed for a reason other than the end of the file.
     bool failed() const { return failed_; }
 
+    // True once the budget was used up before the end of the source.
+    bool over_budget() const { return over_budget_; }
+
 private:
     int next_byte();  // a byte, '\n' for CR LF, or EOF
-    std::FILE* file_;
+    int take();       // the source's next byte, or EOF at its end or the budget
+    void put_back(int byte);
+    bool source_has_more();
+    std::FILE* file_ = nullptr;
+    std::string_view bytes_;
+    std::size_t budget_;
+    std::size_t taken_ = 0;
     bool at_end_ = false;
     bool failed_ = false;
+    bool over_budget_ = false;
 };
 
 // Appends text-mode output to a byte string: each "\n" becomes CR LF.

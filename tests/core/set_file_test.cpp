@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "questions/catalogue.h"
 #include "places/places.h"
+#include "questions/catalogue.h"
 #include "questions/set_file.h"
 #include "record/wizard_record.h"
 #include "support/support.h"
@@ -116,7 +116,9 @@ TEST_F(SetFileTest, ShortAndOddFilesLeaveUnreachedFieldsEmpty) {
     for (const Case& c : cases) {
         fill_record_with_markers();
         write_set(c.bytes);
-        ASSERT_EQ(read().status, ReadStatus::ok) << c.name;
+        const ReadResult result = read();
+        ASSERT_EQ(result.status, ReadStatus::ok) << c.name;
+        EXPECT_EQ(result.questions, c.last_question) << c.name;
         EXPECT_EQ(record_->provider_url.view(), c.provider_url) << c.name;
         if (c.last_question > 0) {
             EXPECT_EQ(record_->questions[c.last_question].view(), c.last_slot_text) << c.name;
@@ -335,6 +337,173 @@ TEST_F(SetFileTest, SetsAreLookedForInTheCurrentThenTheDataFolders) {
         EXPECT_EQ(record_->provider_name.view(), "From " + std::to_string(i) + "\n");
         EXPECT_EQ(read_set_head(set_name_).name, "From " + std::to_string(i) + "\n");
         EXPECT_EQ(find_set_file(set_name_, folders), folders[i] / file_name);
+    }
+}
+
+// A file that ends line 102 within kSetFileBudget reads as any other; one
+// that does not is refused before the record is touched, however it is read.
+TEST_F(SetFileTest, FileNotReachingLine102WithinTheBudgetIsRefused) {
+    const std::size_t budget = kSetFileBudget;
+    const std::string lines = join(set_lines(100));
+    // 102 lines whose question 100 is padded so that the file's last byte,
+    // the end of line 102, is its byte number `size`.
+    const auto ending_at = [](std::size_t size, const std::string& line_end) {
+        auto padded = set_lines(100);
+        padded.back() += std::string(size - join(padded, line_end).size(), 'x');
+        return join(padded, line_end);
+    };
+    // Ten lines, then an eleventh without a line end up to `size` bytes.
+    const auto short_set_of = [](std::size_t size) {
+        const std::string ten = join(set_lines(8));
+        return ten + std::string(size - ten.size(), 'z');
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool refused;
+    };
+    const std::vector<Case> cases = {
+        {"CR LF of line 102 ends the budget", ending_at(budget, "\r\n"), false},
+        {"LF of line 102 ends the budget", ending_at(budget, "\n"), false},
+        {"CR the budget's last byte, LF behind it", ending_at(budget + 1, "\r\n"), true},
+        {"LF one byte behind the budget", ending_at(budget + 1, "\n"), true},
+        {"a long tail behind line 102", lines + std::string(budget + 10, 't'), false},
+        {"eleven lines, the file ending with the budget", short_set_of(budget), false},
+        {"eleven lines, one byte more", short_set_of(budget + 1), true},
+        {"a first line larger than the budget", std::string(budget + 1, 'p') + "\n" + lines, true},
+    };
+    for (const Case& c : cases) {
+        const ReadStatus expected = c.refused ? ReadStatus::too_large : ReadStatus::ok;
+        fill_record_with_markers();
+        const ReadResult bytes = read_set_bytes(*record_, c.bytes);
+        EXPECT_EQ(bytes.status, expected) << c.name;
+        if (c.refused) {
+            EXPECT_NE(bytes.reason.find("16 MiB"), std::string::npos) << bytes.reason;
+            expect_markers_kept();
+        } else {
+            EXPECT_EQ(record_->provider_name.view(), "Provider\n") << c.name;
+        }
+        write_set(c.bytes);
+        fill_record_with_markers();
+        EXPECT_EQ(read().status, expected) << c.name;
+        if (c.refused) expect_markers_kept();
+    }
+    // Only the head reading's two lines count for it.
+    EXPECT_EQ(read_set_head_bytes(cases[3].bytes).result.status, ReadStatus::ok);  // LF behind
+    const SetHead refused = read_set_head_bytes(cases.back().bytes);
+    EXPECT_EQ(refused.result.status, ReadStatus::too_large);
+    EXPECT_EQ(refused.name, "");
+}
+
+TEST_F(SetFileTest, LongTailBehindLine102IsNeverRead) {
+    const fs::path path = write_set(join(set_lines(100)));
+    fs::resize_file(path, fs::file_size(path) + (std::uintmax_t{1} << 30));  // sparse
+    const ReadResult result = read();
+    ASSERT_EQ(result.status, ReadStatus::ok);
+    EXPECT_EQ(result.questions, 100);
+    EXPECT_EQ(record_->questions[100].view(), question(100) + "\n");
+}
+
+TEST_F(SetFileTest, HugeFileWithoutLineEndsIsRefusedAsTooLarge) {
+    const fs::path path = write_set("");
+    fs::resize_file(path, std::uintmax_t{64} << 20);  // sparse: 64 MiB of NUL bytes
+    fill_record_with_markers();
+    const ReadResult result = read();
+    EXPECT_EQ(result.status, ReadStatus::too_large);
+    EXPECT_EQ(result.reason,
+              "the set file is larger than any set file (16 MiB read without reaching question "
+              "100)");
+    expect_markers_kept();
+    EXPECT_EQ(head().result.status, ReadStatus::too_large);
+}
+
+// Anything named like the set's file that is not a regular file is passed
+// over, so a good file in a later folder is still found, and named in `skipped`.
+TEST_F(SetFileTest, FoldersPipesAndDevicesUnderTheNameArePassedOver) {
+    const mirevo::test::ScratchFolder current(true);
+    const mirevo::test::EnvironmentVariable home("XDG_DATA_HOME", (current / "home").string());
+    const mirevo::test::EnvironmentVariable dirs("XDG_DATA_DIRS", (current / "a").string());
+    const fs::path first = current / "q_mat";
+    const fs::path second = current / "home/mirevo/q_mat";
+    const fs::path third = current / "a/mirevo/q_mat";
+    for (const fs::path& folder : {first, second, third}) fs::create_directories(folder);
+    const std::string title = genres()[0].titles[0];  // its raw name differs from the UTF-8 one
+    record_->set_name = title;
+    const auto utf8_name = [&](const fs::path& folder) {
+        return folder / (to_utf8(title) + ".txt");
+    };
+    const fs::path raw_in_first = first / (title + ".txt");
+
+    fs::create_directory(utf8_name(first));
+    ASSERT_EQ(::mkfifo(raw_in_first.c_str(), 0600), 0);
+    fs::create_symlink("/dev/null", utf8_name(second));
+    write_file(current / "elsewhere.txt", join(set_lines(100, "Good")));
+    fs::create_symlink(current / "elsewhere.txt", utf8_name(third));  // a link to a file counts
+    const std::vector<fs::path> skipped = {fs::path("q_mat") / (to_utf8(title) + ".txt"),
+                                           fs::path("q_mat") / (title + ".txt"), utf8_name(second)};
+
+    const SetLookup lookup = look_up_set(title, mirevo::places::set_folders());
+    EXPECT_EQ(lookup.file, utf8_name(third));
+    EXPECT_EQ(lookup.skipped, skipped);
+    EXPECT_EQ(find_set_file(title, mirevo::places::set_folders()), utf8_name(third));
+
+    const ReadResult result = read_set(*record_);
+    ASSERT_EQ(result.status, ReadStatus::ok) << result.reason;
+    EXPECT_EQ(record_->provider_name.view(), "Good\n");
+    EXPECT_EQ(result.questions, 100);
+    EXPECT_EQ(result.skipped, skipped);
+    const SetHead h = read_set_head(title);
+    ASSERT_EQ(h.result.status, ReadStatus::ok);
+    EXPECT_EQ(h.name, "Good\n");
+    EXPECT_EQ(h.result.skipped, skipped);
+
+    // Given the first folder alone, neither name is a set file.
+    EXPECT_EQ(set_file_path(title, first), utf8_name(first));
+    const ReadResult only_first = read_set(*record_, first);
+    EXPECT_EQ(only_first.status, ReadStatus::cannot_open);
+    EXPECT_EQ(only_first.skipped, (std::vector<fs::path>{utf8_name(first), raw_in_first}));
+    EXPECT_EQ(record_->provider_name.view(), "Good\n");
+
+    // A regular file under the raw name beside the folder under the UTF-8 one is read.
+    fs::remove(raw_in_first);
+    write_file(raw_in_first, join(set_lines(1, "Raw")));
+    EXPECT_EQ(set_file_path(title, first), raw_in_first);
+    ASSERT_EQ(read_set(*record_).status, ReadStatus::ok);
+    EXPECT_EQ(record_->provider_name.view(), "Raw\n");
+}
+
+// The readers of bytes follow the same rules as those of files: the same
+// record, byte for byte, the same head and the same count of questions.
+TEST_F(SetFileTest, BytesReadersGiveWhatThePathReadersGive) {
+    const std::string long_line(5000, 'y');
+    std::vector<std::string> with_long = set_lines(100, std::string(150, 'p'));
+    with_long[6] = long_line;
+    const std::vector<std::string> fixtures = {
+        join(set_lines(100)),
+        join(set_lines(100), "\n") + "tail",
+        join(with_long),
+        join(set_lines(3)) + "\x1AQ4\r\n",
+        "a\rb\r\nc\r",
+        "one line",
+        "",
+        std::string(300000, '\xA0') + "\r\n" + join(set_lines(5)),
+    };
+    for (std::size_t i = 0; i < fixtures.size(); ++i) {
+        write_set(fixtures[i]);
+        fill_record_with_markers();
+        const ReadResult from_path = read();
+        const auto path_record = std::make_unique<WizardRecord>(*record_);
+        fill_record_with_markers();
+        const ReadResult from_bytes = read_set_bytes(*record_, fixtures[i]);
+        EXPECT_EQ(from_bytes.status, from_path.status) << i;
+        EXPECT_EQ(from_bytes.questions, from_path.questions) << i;
+        EXPECT_TRUE(*record_ == *path_record) << i;
+
+        const SetHead head_of_path = head();
+        const SetHead head_of_bytes = read_set_head_bytes(fixtures[i]);
+        EXPECT_EQ(head_of_bytes.result.status, head_of_path.result.status) << i;
+        EXPECT_EQ(head_of_bytes.name, head_of_path.name) << i;
+        EXPECT_EQ(head_of_bytes.url, head_of_path.url) << i;
     }
 }
 
