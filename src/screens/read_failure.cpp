@@ -8,6 +8,21 @@
 
 namespace mirevo::screens {
 
+namespace {
+
+// Things named like the set's file that are not files, so the user can see
+// why a set file they expected there was not read.
+QString passed_over(const questions::ReadResult& result) {
+    if (result.skipped.empty()) return {};
+    QString text = QStringLiteral("\nファイルではないため飛ばしたもの：");
+    for (const auto& path : result.skipped) {
+        text += QLatin1Char('\n') + QString::fromStdString(path.string());
+    }
+    return text;
+}
+
+}  // namespace
+
 bool report_read_failure(QWidget* screen, const questions::ReadResult& result) {
     // The screen reading the file is not shown yet: the box sits over the
     // window it would have opened over.
@@ -23,9 +38,15 @@ bool report_read_failure(QWidget* screen, const questions::ReadResult& result) {
             for (const auto& file : result.searched) {
                 text += QLatin1Char('\n') + QString::fromStdString(file.string());
             }
+            text += passed_over(result);
             msgbox::warn(owner, text);
             return true;
         }
+        case questions::ReadStatus::too_large:
+            msgbox::warn(owner, QStringLiteral("読み込みファイルが大きすぎます。"
+                                               "質問セットのファイルではないようです。") +
+                                    passed_over(result));
+            return true;
         case questions::ReadStatus::read_error:
             msgbox::warn(owner, QStringLiteral("読み込みファイルを読み込めませんでした。\n") +
                                     system_reason(result));
