@@ -1,8 +1,8 @@
 #pragma once
 
-// Replacing a file so that a failure loses nothing: the bytes go to a
-// temporary file in the target's folder, which is renamed over the target only
-// once it is complete and on disk.
+// Replacing or creating a file so that a failure loses nothing: the bytes go
+// to a temporary file in the target's folder, which is renamed to the target
+// only once it is complete and on disk.
 
 #include <filesystem>
 #include <string>
@@ -14,6 +14,7 @@ enum class WriteStatus {
     written,
     cannot_create,  // the file could not be created; nothing was touched
     write_failed,   // writing failed part way; nothing partial is left, an earlier file stays
+    exists,         // create_file_atomically found the name taken; nothing was touched
 };
 
 struct WriteOutcome {
@@ -36,5 +37,15 @@ struct WriteOutcome {
 // (".mirevo-partial-XXXXXX" when NAME is too long for that), so that one left
 // by a killed program says what it is.
 WriteOutcome write_file_atomically(const std::filesystem::path& target, std::string_view bytes);
+
+// Writes `bytes` as the new file `target`, as write_file_atomically does, but
+// only while nothing has that name: a file, a folder, or a symbolic link,
+// dangling or not, which is not followed. Then the outcome is `exists` (reason
+// and error are those of EEXIST) and nothing is touched, also when another
+// process takes the name while the bytes are written: of two creating the same
+// file at once, exactly one writes it. The file gets the mode of any newly
+// created file. Needs a file system that can rename without replacing or make
+// a hard link; on one that can do neither it is cannot_create.
+WriteOutcome create_file_atomically(const std::filesystem::path& target, std::string_view bytes);
 
 }  // namespace mirevo::writer

@@ -1,5 +1,6 @@
 // Writing the page file: names, replacing an earlier page, and failures that
-// leave the folder as it was.
+// leave the folder as it was. Creating a file only where none is, also against
+// another process creating it at the same time.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "files/temp_file.h"
+#include "writer/atomic_file.h"
 #include "writer/page_writer.h"
 #include "writer_fixture.h"
 
@@ -203,6 +205,131 @@ TEST_F(WritePage, ASignalDuringAWriteRemovesTheTemporaryFile) {
             EXPECT_EQ(test::read_file(folder_ / "page.html"), "earlier page") << shown;
         }
     }
+}
+
+// Each test runs in a fresh, empty current folder.
+class WriteFileIfAbsent : public testing::Test {
+protected:
+    std::set<std::string> entries() const { return test::names_in(folder_.path()); }
+
+    const test::ScratchFolder folder_{true};
+};
+
+TEST_F(WriteFileIfAbsent, CreatesTheFileWithTheUsualPermissions) {
+    const mode_t mask = ::umask(027);
+    const writer::WriteOutcome outcome = writer::create_file_atomically("new.txt", "the bytes");
+    ::umask(mask);
+
+    EXPECT_EQ(outcome.status, writer::WriteStatus::written);
+    EXPECT_EQ(outcome.path, "new.txt");
+    EXPECT_EQ(test::read_file(folder_ / "new.txt"), "the bytes");
+    struct stat info {};
+    ASSERT_EQ(::stat((folder_ / "new.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    EXPECT_EQ(entries(), std::set<std::string>{"new.txt"});
+}
+
+// Nothing at the name is followed, opened or replaced: a FIFO would block, and
+// a dangling link's target would be created.
+TEST_F(WriteFileIfAbsent, ATakenNameIsLeftAsItWas) {
+    test::write_file(folder_ / "file", "earlier");
+    fs::create_symlink("nowhere", folder_ / "dangling");
+    fs::create_symlink("file", folder_ / "link");
+    fs::create_directory(folder_ / "folder");
+    ASSERT_EQ(::mkfifo((folder_ / "fifo").c_str(), 0644), 0);
+    const std::set<std::string> before = entries();
+    for (const std::string name : {"file", "dangling", "link", "folder", "fifo"}) {
+        const writer::WriteOutcome outcome = writer::create_file_atomically(name, "new bytes");
+        EXPECT_EQ(outcome.status, writer::WriteStatus::exists) << name;
+        EXPECT_EQ(outcome.error, EEXIST) << name;
+        EXPECT_FALSE(outcome.reason.empty()) << name;
+        EXPECT_EQ(entries(), before) << name;
+    }
+    EXPECT_EQ(test::read_file(folder_ / "file"), "earlier");
+    EXPECT_EQ(fs::read_symlink(folder_ / "dangling"), "nowhere");
+    EXPECT_TRUE(fs::is_empty(folder_ / "folder"));
+}
+
+// Another writer, here the hook, takes the name after the first look and
+// before the file is published: it keeps it.
+std::string g_other_writer_target;
+
+void create_target_first(const char*) {
+    test::write_file(g_other_writer_target, "the other writer's");
+}
+
+TEST_F(WriteFileIfAbsent, ANameTakenWhileTheBytesAreWrittenIsNotReplaced) {
+    g_other_writer_target = folder_ / "page.txt";
+    files::set_temp_file_hook(create_target_first);
+    const writer::WriteOutcome outcome = writer::create_file_atomically("page.txt", "mine");
+    files::set_temp_file_hook(nullptr);
+
+    EXPECT_EQ(outcome.status, writer::WriteStatus::exists);
+    EXPECT_EQ(outcome.error, EEXIST);
+    EXPECT_EQ(test::read_file(folder_ / "page.txt"), "the other writer's");
+    EXPECT_EQ(entries(), std::set<std::string>{"page.txt"});
+}
+
+TEST_F(WriteFileIfAbsent, AFailureLeavesNoFile) {
+    const writer::WriteOutcome missing = writer::create_file_atomically("missing/new.txt", "x");
+    EXPECT_EQ(missing.status, writer::WriteStatus::cannot_create);
+    EXPECT_EQ(missing.error, ENOENT);
+
+    const writer::WriteOutcome cut = [] {
+        const test::FileSizeLimit limit(1024);
+        return writer::create_file_atomically("big.txt", std::string(4096, 'x'));
+    }();
+    EXPECT_EQ(cut.status, writer::WriteStatus::write_failed);
+    EXPECT_EQ(cut.error, EFBIG);
+    EXPECT_TRUE(entries().empty());
+}
+
+// Two processes, as two imports would be, let go at once on the same new name
+// round after round: exactly one writes it, whole, and no temporary file stays.
+TEST_F(WriteFileIfAbsent, OfTwoRacingCreatorsExactlyOneWins) {
+    constexpr int kRounds = 200;
+    // Large enough that the two are still writing when the other publishes.
+    const std::string bytes[2] = {std::string(64 * 1024, 'a'), std::string(64 * 1024, 'b')};
+    enum : int { kWritten = 0, kExists = 1, kOther = 2 };
+    std::set<std::string> targets;
+    for (int round = 0; round < kRounds; ++round) {
+        const std::string target = "race-" + std::to_string(round);
+        targets.insert(target);
+        int start[2];
+        ASSERT_EQ(::pipe(start), 0);
+        pid_t children[2];
+        for (int k = 0; k < 2; ++k) {
+            children[k] = ::fork();
+            ASSERT_GE(children[k], 0);
+            if (children[k] == 0) {
+                ::close(start[1]);
+                char byte;
+                // Returns at end of file: when the parent closes its end.
+                while (::read(start[0], &byte, 1) < 0 && errno == EINTR) {
+                }
+                const writer::WriteStatus status =
+                    writer::create_file_atomically(target, bytes[k]).status;
+                ::_exit(status == writer::WriteStatus::written  ? kWritten
+                        : status == writer::WriteStatus::exists ? kExists
+                                                                : kOther);
+            }
+        }
+        ::close(start[0]);
+        ::close(start[1]);
+        int codes[2];
+        for (int k = 0; k < 2; ++k) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(children[k], &status, 0), children[k]);
+            ASSERT_TRUE(WIFEXITED(status)) << "round " << round;
+            codes[k] = WEXITSTATUS(status);
+        }
+        ASSERT_TRUE((codes[0] == kWritten && codes[1] == kExists) ||
+                    (codes[0] == kExists && codes[1] == kWritten))
+            << "round " << round << ": " << codes[0] << ", " << codes[1];
+        ASSERT_EQ(test::read_file(folder_ / target), bytes[codes[0] == kWritten ? 0 : 1])
+            << "round " << round;
+    }
+    EXPECT_EQ(entries(), targets);
 }
 
 }  // namespace
