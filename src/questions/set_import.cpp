@@ -1,5 +1,6 @@
 #include "questions/set_import.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -188,25 +189,130 @@ std::string bytes_text(std::size_t n) {
     return std::to_string(n) + (n == 1 ? " byte" : " bytes");
 }
 
+// Text in UTF-16 or UTF-32 (as some editors save "Unicode"), known by its
+// byte-order mark or else by its NUL bytes: in UTF-32 every unit is a code
+// point, and in UTF-16 the line ends are LF units, at least half of the
+// list's LF bytes (the others are parts of characters such as 上, U+4E0A).
+// Text in UTF-8 or Shift-JIS has no NUL byte but by mistake.
+std::string_view wide_encoding(std::string_view list) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(list[i]); };
+    if (list.starts_with(std::string_view("\xFF\xFE\0\0", 4)) ||
+        list.starts_with(std::string_view("\0\0\xFE\xFF", 4))) {
+        return "UTF-32";
+    }
+    if (list.starts_with("\xFF\xFE") || list.starts_with("\xFE\xFF")) return "UTF-16";
+    if (list.find('\0') == std::string_view::npos) return {};
+
+    if (list.size() % 4 == 0) {
+        bool little = true, big = true;
+        for (std::size_t i = 0; i < list.size(); i += 4) {
+            const auto unit = [&](int b0, int b1, int b2, int b3) {
+                return char32_t(byte(i + b0)) << 24 | char32_t(byte(i + b1)) << 16 |
+                       char32_t(byte(i + b2)) << 8 | char32_t(byte(i + b3));
+            };
+            const auto valid = [](char32_t c) {
+                return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
+            };
+            little = little && valid(unit(3, 2, 1, 0));
+            big = big && valid(unit(0, 1, 2, 3));
+        }
+        if (little || big) return "UTF-32";
+    }
+
+    std::size_t lf_bytes = 0, little_lf = 0, big_lf = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (byte(i) != '\n') continue;
+        ++lf_bytes;
+        if (i % 2 == 0 && i + 1 < list.size() && byte(i + 1) == 0) ++little_lf;
+        if (i % 2 == 1 && byte(i - 1) == 0) ++big_lf;
+    }
+    const std::size_t lf_units = std::max(little_lf, big_lf);
+    if (lf_units > 0 && 2 * lf_units >= lf_bytes) return "UTF-16";
+    return {};
+}
+
+bool is_ascii(std::string_view text) {
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    }
+    return true;
+}
+
+// Shift-JIS has no replacement character: one after decoding is a byte that did not decode.
+bool decodes_as_sjis(std::string_view line, std::string& utf8) {
+    utf8 = encoding::to_utf8(line);
+    return utf8.find(kReplacementUtf8) == std::string::npos;
+}
+
+std::string lines_text(std::size_t n) {
+    return std::to_string(n) + (n == 1 ? " other line" : " other lines");
+}
+
+// Which encoding the list is in. A list may mix them when lines were copied
+// from several places: the lines that are not plain ASCII vote, a tie going to
+// the first, so that the line named is one of the few that differ.
+struct ListEncoding {
+    bool utf8 = true;
+    bool marked = false;          // by a UTF-8 byte-order mark, which outvotes the lines
+    std::size_t utf8_lines = 0;   // not plain ASCII, valid UTF-8
+    std::size_t other_lines = 0;  // not valid UTF-8
+};
+
+ListEncoding list_encoding(const std::vector<std::string_view>& lines, bool marked) {
+    ListEncoding found{.marked = marked};
+    bool first_utf8 = true;
+    for (const std::string_view line : lines) {
+        if (is_ascii(line)) continue;
+        const bool utf8 = is_utf8(line);
+        if (found.utf8_lines + found.other_lines == 0) first_utf8 = utf8;
+        ++(utf8 ? found.utf8_lines : found.other_lines);
+    }
+    found.utf8 = marked || found.utf8_lines > found.other_lines ||
+                 (found.utf8_lines == found.other_lines && first_utf8);
+    return found;
+}
+
+// `line` in UTF-8, refused when it is not in the list's encoding. The message
+// says what the rest of the list is in, so the user knows how to save it.
+std::string decoded(std::string_view line, std::size_t number, const ListEncoding& list) {
+    std::string utf8;
+    if (list.utf8) {
+        if (is_utf8(line)) return std::string(line);
+        const std::size_t others = list.other_lines - 1;  // the first is refused
+        refuse(number, std::string("it is not UTF-8") +
+                           (decodes_as_sjis(line, utf8) ? " (it looks like Shift-JIS)" : "") +
+                           (others > 0 ? ", nor are " + lines_text(others) : "") +
+                           (list.marked ? ", while the list opens with a UTF-8 byte-order mark"
+                                        : ", while the rest of the list is UTF-8") +
+                           ": save the whole list as UTF-8");
+    }
+    if (!is_ascii(line) && is_utf8(line)) {
+        const std::size_t others = list.utf8_lines - 1;
+        refuse(number, "it is UTF-8" + (others > 0 ? ", as are " + lines_text(others) : "") +
+                           ", while the rest of the list is Shift-JIS: save the whole list in "
+                           "one encoding");
+    }
+    if (!decodes_as_sjis(line, utf8)) {
+        refuse(number,
+               std::string("it holds bytes that are neither UTF-8 nor Shift-JIS") +
+                   (list.other_lines > 1 ? ", while the rest of the list is Shift-JIS" : ""));
+    }
+    return utf8;
+}
+
 std::string import_lines(std::string_view list) {
+    if (const std::string_view wide = wide_encoding(list); !wide.empty()) {
+        throw Refusal{"this looks like " + std::string(wide) + ": save it as UTF-8"};
+    }
     const bool marked = list.starts_with(kByteOrderMark);
     if (marked) list.remove_prefix(kByteOrderMark.size());
     const std::vector<std::string_view> raw = split_lines(list);
-    const bool utf8 = marked || is_utf8(list);
+    const ListEncoding found = list_encoding(raw, marked);
 
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < raw.size(); ++i) {
         check_bytes(raw[i], i + 1);
-        if (utf8) {
-            if (!is_utf8(raw[i])) refuse(i + 1, "it holds bytes that are not UTF-8");
-            lines.emplace_back(raw[i]);
-        } else {
-            lines.push_back(encoding::to_utf8(raw[i]));
-            // Shift-JIS has no replacement character: one here is a byte that did not decode.
-            if (lines.back().find(kReplacementUtf8) != std::string::npos) {
-                refuse(i + 1, "it holds bytes that are neither UTF-8 nor Shift-JIS");
-            }
-        }
+        lines.push_back(decoded(raw[i], i + 1, found));
     }
     while (!lines.empty() && is_blank(lines.back())) lines.pop_back();
     if (lines.empty()) throw Refusal{"the list is empty"};

@@ -19,18 +19,22 @@ struct ImportedSet {
     std::string error;  // UTF-8, naming the list's line; empty when accepted
 };
 
-// Turns `list` into a set file. The list is UTF-8 when it is valid UTF-8 or
-// opens with a UTF-8 byte-order mark (which is left out), else Shift-JIS;
-// lines end in LF or CR LF. Line 1 is the provider's name, line 2 the address,
-// then 100 questions; empty lines at the end are left out. A question without
-// a lead such as "007." gets its number; one with a lead must have the right
-// number. "<br>" ("<br/>", "<br />", any case) in a question becomes the
-// line-break escape "\r\n", which is kept as written too. Refused, naming the
-// line: a line longer than the reader keeps (kImportedHeadBytes,
-// kImportedQuestionBytes in Shift-JIS), an empty question, other than 100
-// questions, a wrong lead, a character Shift-JIS cannot hold, bytes that are
-// neither UTF-8 nor Shift-JIS, a CR that ends no line, a NUL byte, and the byte
-// 0x1A (the reader takes it for the end of the file).
+// Turns `list` into a set file. The list is UTF-8 when it opens with a UTF-8
+// byte-order mark (which is left out) or when most of its lines that are not
+// plain ASCII are valid UTF-8 (on a tie, when the first is), else Shift-JIS; a
+// line in the other encoding is refused, naming the first and what the rest
+// of the list is in. UTF-16 and UTF-32, told by their byte-order mark or their
+// NUL bytes, are refused as such. Lines end in LF or CR LF. Line 1 is the
+// provider's name, line 2 the address, then 100 questions; empty lines at the
+// end are left out. A question without a lead such as "007." gets its number;
+// one with a lead must have the right number. "<br>" ("<br/>", "<br />", any
+// case) in a question becomes the line-break escape "\r\n", which is kept as
+// written too. Refused, naming the line: a line longer than the reader keeps
+// (kImportedHeadBytes, kImportedQuestionBytes in Shift-JIS), an empty
+// question, other than 100 questions, a wrong lead, a character Shift-JIS
+// cannot hold, bytes that are neither UTF-8 nor Shift-JIS, a CR that ends no
+// line, a NUL byte, and the byte 0x1A (the reader takes it for the end of the
+// file).
 ImportedSet import_set(std::string_view list);
 
 struct UserSetFolder {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "questions/set_file.h"
 #include "places/places.h"
+#include "questions/set_file.h"
 #include "questions/set_import.h"
 #include "record/wizard_record.h"
 #include "support/support.h"
@@ -48,6 +48,33 @@ std::string join(const std::vector<std::string>& lines, std::string_view end) {
     std::string text;
     for (const std::string& line : lines) text += line + std::string(end);
     return text;
+}
+
+// `utf8` in UTF-16 (`unit` 2) or UTF-32 (4), big- or little-endian, with or
+// without the byte-order mark, as editors save "Unicode" text.
+std::string wide(std::string_view utf8, int unit, bool big, bool marked) {
+    std::u32string points = marked ? U"\uFEFF" : U"";
+    for (std::size_t i = 0; i < utf8.size();) {
+        const unsigned char lead = utf8[i];
+        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t point = length == 1 ? lead : lead & (0x3F >> (length - 1));
+        for (int k = 1; k < length; ++k) point = point << 6 | (utf8[i + k] & 0x3F);
+        points += point;
+        i += length;
+    }
+    std::string out;
+    const auto put = [&](char32_t value) {
+        for (int k = 0; k < unit; ++k) out += char(value >> 8 * (big ? unit - 1 - k : k) & 0xFF);
+    };
+    for (const char32_t point : points) {
+        if (unit == 2 && point > 0xFFFF) {
+            put(0xD800 + ((point - 0x10000) >> 10));
+            put(0xDC00 + ((point - 0x10000) & 0x3FF));
+        } else {
+            put(point);
+        }
+    }
+    return out;
 }
 
 // Reads the set file `file` as the wizard does, through a scratch set folder.
@@ -164,6 +191,17 @@ TEST_F(SetImport, WhatTheReaderWouldCutOrMisreadIsRefusedNamingTheLine) {
         change(lines);
         return join(lines, "\r\n");
     };
+    // Lines copied from places of both encodings: those for which `in_sjis`
+    // holds (counting from 0) are Shift-JIS, the others UTF-8.
+    const auto mixed = [](const std::function<bool(std::size_t)>& in_sjis) {
+        std::vector<std::string> lines = list_lines();
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (in_sjis(i)) lines[i] = sjis(lines[i]);
+        }
+        return join(lines, "\r\n");
+    };
+    // Ideographic spaces and 一 (U+3000, U+4E00) put NUL bytes on the other side in UTF-16.
+    const std::string spaced = changed([](auto& l) { l[10] = "一　二　三　四　一番は？"; });
     const struct {
         const char* name;
         std::string list;
@@ -192,6 +230,27 @@ TEST_F(SetImport, WhatTheReaderWouldCutOrMisreadIsRefusedNamingTheLine) {
              return join(lines, "\r\n");
          }(),
          "line 6: ", "neither"},
+        {"a Shift-JIS line in a UTF-8 list", mixed([](auto i) { return i == 5; }),
+         "line 6: ", "not UTF-8 (it looks like Shift-JIS), while the rest of the list is UTF-8"},
+        {"a Shift-JIS first line in a UTF-8 list", mixed([](auto i) { return i == 0; }),
+         "line 1: ", "while the rest of the list is UTF-8"},
+        {"a UTF-8 line in a Shift-JIS list", mixed([](auto i) { return i != 5; }),
+         "line 6: ", "UTF-8, while the rest of the list is Shift-JIS"},
+        {"half Shift-JIS, then UTF-8", mixed([](auto i) { return i < 50; }), "line 1: ",
+         "not UTF-8 (it looks like Shift-JIS), nor are 48 other lines, while the rest of the "
+         "list is UTF-8"},
+        {"UTF-8 up to line 80, then Shift-JIS", mixed([](auto i) { return i >= 80; }),
+         "line 81: ", "nor are 21 other lines, while the rest of the list is UTF-8"},
+        {"UTF-16 with its mark", wide(spaced, 2, false, true),
+         "this looks like UTF-16: ", "save it as UTF-8"},
+        {"UTF-16, little-endian", wide(spaced, 2, false, false),
+         "this looks like UTF-16: ", "save it as UTF-8"},
+        {"UTF-16, big-endian, LF", wide(join(list_lines(), "\n"), 2, true, false),
+         "this looks like UTF-16: ", "save it as UTF-8"},
+        {"UTF-32 with its mark", wide(spaced, 4, true, true),
+         "this looks like UTF-32: ", "save it as UTF-8"},
+        {"UTF-32, little-endian", wide(spaced, 4, false, false),
+         "this looks like UTF-32: ", "save it as UTF-8"},
         {"nothing", std::string(kBom) + "\r\n \n", "", "empty"},
     };
     for (const auto& c : cases) {
