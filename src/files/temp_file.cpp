@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>  // renameat2
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -135,6 +136,19 @@ int TempFile::sync_and_close() {
 
 int TempFile::rename_to(const std::string& target) {
     if (calls().rename(path_.c_str(), target.c_str()) != 0) return errno;
+    renamed_ = true;
+    forget();
+    return 0;
+}
+
+int TempFile::publish_as_new(const std::string& target) {
+    if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+        // A file system without the flag (NFS, or an old kernel): a hard link
+        // is as exclusive, and the temporary name then goes.
+        if (errno != EINVAL && errno != ENOSYS) return errno;
+        if (::link(path_.c_str(), target.c_str()) != 0) return errno;
+        calls().unlink(path_.c_str());
+    }
     renamed_ = true;
     forget();
     return 0;

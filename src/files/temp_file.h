@@ -33,6 +33,9 @@ public:
     int write_all(std::string_view bytes);
     int sync_and_close();
     int rename_to(const std::string& target);
+    // As rename_to, but only when no file has the name `target`: else EEXIST,
+    // and of two programs publishing the same name at once exactly one wins.
+    int publish_as_new(const std::string& target);
 
 private:
     void forget();

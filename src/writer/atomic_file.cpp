@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdio>  // renameat2, RENAME_NOREPLACE
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -89,19 +88,6 @@ int follow_links(const fs::path& target, fs::path& end) {
     return ELOOP;
 }
 
-// Gives the complete temporary file the name `target` unless that name is
-// taken, which is EEXIST. Returns 0 or the errno of the failure.
-int publish_new(const files::TempFile& temp, const fs::path& target) {
-    if (::renameat2(AT_FDCWD, temp.path().c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) ==
-        0) {
-        return 0;
-    }
-    // A file system without the flag (NFS, or a kernel without renameat2): a
-    // hard link is as exclusive, and the temporary name goes with the object.
-    if (errno != EINVAL && errno != ENOSYS) return errno;
-    return ::link(temp.path().c_str(), target.c_str()) == 0 ? 0 : errno;
-}
-
 }  // namespace
 
 WriteOutcome write_file_atomically(const fs::path& given_target, std::string_view bytes) {
@@ -178,10 +164,7 @@ WriteOutcome create_file_atomically(const fs::path& target, std::string_view byt
     if (int error = temp.sync_and_close()) {
         return failure(WriteStatus::write_failed, target, error);
     }
-    // TempFile knows only renames that replace, so after renameat2 the object
-    // still removes its temporary name when it goes: a name that is free by
-    // then, unless another writer drew the same random name in that instant.
-    if (int error = publish_new(temp, target)) {
+    if (int error = temp.publish_as_new(target.native())) {
         const WriteStatus status = error == EEXIST       ? WriteStatus::exists
                                    : refuses_name(error) ? WriteStatus::cannot_create
                                                          : WriteStatus::write_failed;
