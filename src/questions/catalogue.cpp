@@ -44,6 +44,22 @@ std::vector<Genre> build_catalogue() {
     return genres;
 }
 
+// The length of the character at the start of `text`: its whole UTF-8
+// sequence, or 1 for a byte that starts none. Only the lead and continuation
+// bytes are checked, which is enough never to cut inside a character.
+std::size_t character_length(std::string_view text) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    const std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                               : lead >= 0xE0 && lead <= 0xEF ? 3
+                               : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                              : 1;
+    if (length > text.size()) return 1;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 1;
+    }
+    return length;
+}
+
 }  // namespace
 
 std::span<const Genre> genres() {
@@ -62,6 +78,16 @@ bool is_title(std::string_view title) {
     return std::ranges::any_of(genres(), [title](const Genre& genre) {
         return std::ranges::find(genre.titles, title) != genre.titles.end();
     });
+}
+
+std::string unknown_title_message(std::string_view title) {
+    std::size_t shown = 0;
+    for (std::size_t characters = 0; shown < title.size() && characters < kShownTitleCharacters;
+         ++characters) {
+        shown += character_length(title.substr(shown));
+    }
+    return "unknown set title '" + std::string(title.substr(0, shown)) +
+           (shown < title.size() ? "…'" : "'");
 }
 
 }  // namespace mirevo::questions
