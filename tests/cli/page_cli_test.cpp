@@ -23,6 +23,7 @@
 #include "questions/catalogue.h"
 #include "questions/set_file.h"
 #include "questions/set_import.h"
+#include "record/answers_text.h"
 #include "support/support.h"
 #include "text/encoding.h"
 #include "writer/designs.h"
@@ -181,6 +182,13 @@ TEST_F(PageCli, BadInputStopsWithExitTwoAndOneLine) {
          "--output does not go with --import"},
         {{"--import", "answers.txt", "--list"}, "one at a time"},
         {{}, "--help"},
+        // Options are matched whole: an abbreviation is unknown.
+        {{"--out", "page"}, "unknown option '--out'"},
+        {{"--list=yes"}, "--list takes no value"},
+        {{"--output", "a", "--output=b"}, "--output is given twice"},
+        {{"--list", "--set", std::string(kTitle)}, "--set does not go with --list"},
+        {{"--previews", "out", "--output", "page"}, "--output does not go with --previews"},
+        {{"--list", "--force"}, "--force goes with --import only"},
     };
     for (const auto& c : cases) {
         const Outcome result = run(c.args);
@@ -191,6 +199,26 @@ TEST_F(PageCli, BadInputStopsWithExitTwoAndOneLine) {
         EXPECT_EQ(result.out, "") << shown;
     }
     EXPECT_EQ(entries(), (std::set<std::string>{"answers.txt", "empty", "q_mat"}));
+}
+
+// A huge bogus title is not echoed whole, by either command that takes --set.
+TEST_F(PageCli, AnUnknownSetTitleIsNamedByItsBeginningOnly) {
+    write_file(work_ / "answers.txt", "a\n");
+    std::string title;
+    for (int i = 0; i < 30'000; ++i) title += "あ";
+    std::string shown;
+    for (int i = 0; i < 80; ++i) shown += "あ";
+    for (const auto& args :
+         {std::vector<std::string>{"--set", title, "--design", "テンプレ2(緑版)", "--answers",
+                                   "answers.txt", "--output", "page"},
+          std::vector<std::string>{"--import", "answers.txt", "--set", title}}) {
+        const Outcome result = run(args);
+        EXPECT_EQ(result.status, 2) << args[0];
+        EXPECT_EQ(result.err, "mirevo-page: unknown set title '" + shown +
+                                  "…'; mirevo-page --list shows the valid titles\n")
+            << args[0];
+    }
+    EXPECT_EQ(entries(), (std::set<std::string>{"answers.txt", "q_mat"}));
 }
 
 // As the superuser no permission stops a write, so the targets below fail for
@@ -263,7 +291,7 @@ TEST_F(PageCli, AnswersOfExactlyTheLimitAreRead) {
 
 // Each cut is warned about by the answer's number, and the lines after it are whole.
 TEST_F(PageCli, AnswersCutAtANulByteOrForLengthAreWarnedAbout) {
-    const std::string very_long(3 * cli::kKeptLineBytes, 'x');
+    const std::string very_long(3 * kKeptLineBytes, 'x');
     const std::string input = std::string("前\0後\r\n", 9) + very_long + "\r\n三\r\n";
     const Outcome result = run(write_args("テンプレ2(緑版)", "-"), {.input = input});
     EXPECT_EQ(result.status, 0) << result.err;
@@ -404,6 +432,15 @@ TEST_F(PageCli, PreviewsAreWholePagesInTheirDesigns) {
         std::distance(fs::directory_iterator(work_ / "out/tem_mat"), fs::directory_iterator()), 12);
 }
 
+// A preview is written as every file is: a failure names the file and the reason.
+TEST_F(PageCli, APreviewThatCannotBeWrittenExitsOne) {
+    fs::create_directories(work_ / "out/2-1.htm");
+    const Outcome result = run({"--previews", "out"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "mirevo-page: cannot create out/2-1.htm: Is a directory\n");
+    EXPECT_EQ(result.out, "");
+}
+
 TEST_F(PageCli, HelpAndVersion) {
     const Outcome help = run({"--help"});
     EXPECT_EQ(help.status, 0);
@@ -412,6 +449,10 @@ TEST_F(PageCli, HelpAndVersion) {
           "--version", "--encoding", "--import", "--force"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
+    // Help comes first, whatever else is asked.
+    const Outcome help_first = run({"--list", "--set", "x", "--help"});
+    EXPECT_EQ(help_first.status, 0);
+    EXPECT_EQ(help_first.out, help.out);
     const Outcome version = run({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, std::string("mirevo-page ") + MIREVO_VERSION + "\n");

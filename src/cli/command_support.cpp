@@ -1,0 +1,63 @@
+#include "cli/command_support.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <system_error>
+
+#include "questions/catalogue.h"
+#include "text/encoding.h"
+#include "writer/write_outcome_text.h"
+
+namespace mirevo::cli {
+
+namespace fs = std::filesystem;
+
+void error_line(std::string_view text) {
+    std::cerr << kProgram << ": " << text << '\n';
+}
+
+void warning_line(std::string_view text) {
+    std::cerr << kProgram << ": warning: " << text << '\n';
+}
+
+void check_output(const std::string& what) {
+    errno = 0;
+    std::cout.flush();
+    if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        throw Stop{kWriteFailed, what + " could not be printed: " +
+                                     (errno != 0 ? std::strerror(errno) : "write error")};
+    }
+}
+
+void print_written_path(const fs::path& path) {
+    std::cout << path.string() << '\n';
+    check_output(path.string() + " is written, but its path");
+}
+
+void stop_unless_written(const writer::WriteOutcome& outcome) {
+    if (outcome.status != writer::WriteStatus::written) {
+        throw Stop{kWriteFailed, writer::failure_line(outcome)};
+    }
+}
+
+void create_folder(const fs::path& folder) {
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) {
+        throw Stop{kWriteFailed,
+                   "cannot create the folder " + folder.string() + ": " + error.message()};
+    }
+}
+
+std::string catalogue_title(std::string_view title) {
+    std::string sjis = encoding::to_sjis(title);
+    if (!questions::is_title(sjis)) {
+        throw Stop{kBadInput, questions::unknown_title_message(title) +
+                                  "; mirevo-page --list shows the valid titles"};
+    }
+    return sjis;
+}
+
+}  // namespace mirevo::cli

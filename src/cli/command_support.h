@@ -1,0 +1,45 @@
+#pragma once
+
+// What every mirevo-page command shares: the exit statuses, stopping with a
+// message, the lines on standard error, and the checks that a result arrived.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "writer/atomic_file.h"
+
+namespace mirevo::cli {
+
+inline constexpr std::string_view kProgram = "mirevo-page";
+
+enum ExitCode : int { kSuccess = 0, kWriteFailed = 1, kBadInput = 2, kOutOfMemory = 3 };
+
+// A reason to stop with a message and an exit status; main prints it.
+struct Stop {
+    ExitCode code;
+    std::string message;
+};
+
+void error_line(std::string_view text);
+void warning_line(std::string_view text);
+
+// What goes to standard output (above all a written file's path) is the
+// result: a part that did not arrive stops with kWriteFailed, naming `what`.
+void check_output(const std::string& what);
+
+// Prints the path of the file a command wrote and checks that it arrived.
+void print_written_path(const std::filesystem::path& path);
+
+// Stops with kWriteFailed and the shared words for the outcome unless the file
+// was written.
+void stop_unless_written(const writer::WriteOutcome& outcome);
+
+// Makes `folder` and the folders above it as needed, or stops with kWriteFailed.
+void create_folder(const std::filesystem::path& folder);
+
+// The Shift-JIS catalogue title for `title` as given (UTF-8), or a stop with
+// kBadInput that names at most the beginning of a title the catalogue lacks.
+std::string catalogue_title(std::string_view title);
+
+}  // namespace mirevo::cli

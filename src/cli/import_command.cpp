@@ -1,0 +1,82 @@
+#include "cli/import_command.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "cli/bounded_read.h"
+#include "cli/command_support.h"
+#include "places/places.h"
+#include "questions/set_file.h"
+#include "questions/set_import.h"
+#include "writer/atomic_file.h"
+
+namespace mirevo::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A question list holds at most about 300 kB (a set file is at most about
+// 100 kB in Shift-JIS); the limit bounds the time spent on an endless input.
+constexpr std::size_t kListInputLimit = std::size_t{1} << 20;  // 1 MiB
+
+std::string read_list(const std::string& name) {
+    const bool standard_input = name == "-";
+    const std::string source =
+        standard_input ? "the question list from standard input" : "the question list " + name;
+    const int fd = standard_input ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw Stop{kBadInput, "cannot read " + source + ": " + std::strerror(errno)};
+    std::string list;
+    const int error =
+        read_bounded(fd, kListInputLimit, [&list](std::string_view piece) { list += piece; });
+    if (!standard_input) ::close(fd);
+    if (error == kTooLarge) {
+        throw Stop{kBadInput, source + " is too large: more than 1 MiB (" +
+                                  std::to_string(kListInputLimit) + " bytes)"};
+    }
+    if (error != 0) throw Stop{kBadInput, "cannot read " + source + ": " + std::strerror(error)};
+    return list;
+}
+
+}  // namespace
+
+int import_command(const Options& options) {
+    if (!options.set) {
+        throw Stop{kBadInput, "--import needs --set TITLE, the set the list is for"};
+    }
+    const std::string title = catalogue_title(*options.set);
+    const questions::ImportedSet set = questions::import_set(read_list(*options.import));
+    if (!set.error.empty()) {
+        throw Stop{kBadInput, "cannot import " +
+                                  (*options.import == "-" ? "standard input" : *options.import) +
+                                  ": " + set.error};
+    }
+    const questions::UserSetFolder user = questions::user_set_folder();
+    if (user.folder.empty()) throw Stop{kBadInput, user.error};
+    // The name the set lookup reads, an old archive's Shift-JIS name included.
+    const fs::path target = questions::set_file_path(title, user.folder);
+    std::error_code error;
+    if (!options.force && fs::exists(fs::symlink_status(target, error))) {
+        throw Stop{kBadInput, target.string() + " exists; --force replaces it"};
+    }
+    create_folder(user.folder);
+    stop_unless_written(writer::write_file_atomically(target, set.file));
+    // q_mat of the current folder is searched first and may hide the new set.
+    const fs::path found = questions::find_set_file(title, places::set_folders());
+    if (found != target) {
+        warning_line("the set lookup reads " + fs::absolute(found, error).string() +
+                     " first, which holds a set of the same title");
+    }
+    print_written_path(target);
+    return kSuccess;
+}
+
+}  // namespace mirevo::cli

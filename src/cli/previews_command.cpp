@@ -1,0 +1,30 @@
+#include "cli/previews_command.h"
+
+#include <filesystem>
+#include <iostream>
+
+#include "cli/command_support.h"
+#include "cli/preview_sample.h"
+#include "record/wizard_record.h"
+#include "writer/atomic_file.h"
+#include "writer/designs.h"
+#include "writer/page_writer.h"
+
+namespace mirevo::cli {
+
+namespace fs = std::filesystem;
+
+int previews_command(const Options& options) {
+    const fs::path folder = *options.previews;
+    create_folder(folder);
+    WizardRecord record = preview_sample();
+    for (int i = 0; i < writer::kDesignCount; ++i) {
+        record.design.assign(writer::design_name_sjis(i), kDesignLimit);
+        stop_unless_written(writer::write_file_atomically(
+            folder / writer::designs()[i].preview_file, writer::render_page(record)));
+    }
+    std::cout << folder.string() << '\n';
+    return kSuccess;
+}
+
+}  // namespace mirevo::cli

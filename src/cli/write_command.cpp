@@ -1,0 +1,96 @@
+#include "cli/write_command.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "cli/answers_input.h"
+#include "cli/command_support.h"
+#include "places/places.h"
+#include "questions/set_file.h"
+#include "record/answers_text.h"
+#include "record/wizard_record.h"
+#include "writer/designs.h"
+#include "writer/page_encoding.h"
+#include "writer/page_writer.h"
+
+namespace mirevo::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The index of the design named `name` (UTF-8, as listed), or -1.
+int design_index(std::string_view name) {
+    for (int index = 0; index < writer::kDesignCount; ++index) {
+        if (writer::designs()[index].name == name) return index;
+    }
+    return -1;
+}
+
+// Why the set file could not be read: `file` could not be opened or read, or
+// no folder held it and the result says where it was looked for.
+std::string set_failure(const fs::path& file, const questions::ReadResult& read) {
+    if (!read.searched.empty()) {
+        std::string text = "cannot find the set file; looked for it as:";
+        for (const fs::path& tried : read.searched) text += "\n  " + tried.string();
+        return text;
+    }
+    return std::string(read.status == questions::ReadStatus::cannot_open ? "cannot open"
+                                                                         : "cannot read") +
+           " the set file " + file.string() + (read.reason.empty() ? "" : ": " + read.reason);
+}
+
+writer::PageEncoding page_encoding(const std::optional<std::string>& given) {
+    if (!given) return writer::PageEncoding::shift_jis;
+    std::string name = *given;
+    for (char& c : name) c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    if (name == "shift_jis") return writer::PageEncoding::shift_jis;
+    if (name == "utf-8") return writer::PageEncoding::utf8;
+    throw Stop{kBadInput,
+               "unknown encoding '" + *given + "'; use shift_jis (the default) or utf-8"};
+}
+
+}  // namespace
+
+int write_command(const Options& options) {
+    for (const auto& [given, name] : {std::pair{&options.set, "--set"},
+                                      {&options.design, "--design"},
+                                      {&options.answers, "--answers"},
+                                      {&options.output, "--output"}}) {
+        if (!*given)
+            throw Stop{kBadInput, std::string("missing ") + name + " (see mirevo-page --help)"};
+    }
+    WizardRecord record;
+    record.set_name = catalogue_title(*options.set);
+    const int design = design_index(*options.design);
+    if (design < 0) {
+        throw Stop{kBadInput, "unknown design '" + *options.design +
+                                  "'; mirevo-page --list shows the valid designs"};
+    }
+    record.design.assign(writer::design_name_sjis(design), kDesignLimit);
+    const writer::PageEncoding output_encoding = page_encoding(options.encoding);
+
+    const questions::ReadResult read =
+        options.q_mat ? questions::read_set(record, *options.q_mat) : questions::read_set(record);
+    if (read.status != questions::ReadStatus::ok) {
+        const fs::path file =
+            options.q_mat ? questions::set_file_path(record.set_name, *options.q_mat)
+                          : questions::find_set_file(record.set_name, places::set_folders());
+        throw Stop{kBadInput, set_failure(file, read)};
+    }
+    const AnswersRead answers = read_answers(*options.answers);
+    if (!answers.error.empty()) throw Stop{kBadInput, answers.error};
+    for (const std::string& warning : fill_answers(record, answers.lines)) warning_line(warning);
+
+    const writer::WriteOutcome outcome = writer::write_file_atomically(
+        writer::page_path(*options.output),
+        writer::encode_page(writer::render_page(record), output_encoding));
+    stop_unless_written(outcome);
+    print_written_path(outcome.path);
+    return kSuccess;
+}
+
+}  // namespace mirevo::cli
