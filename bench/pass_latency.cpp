@@ -49,6 +49,9 @@
 namespace {
 
 using namespace mirevo::test;
+namespace screens = mirevo::screens;
+namespace answer_ids = screens::answer_ids;
+namespace filemirevo_ids = screens::filemirevo_ids;
 using mirevo::kQuestionCount;
 
 constexpr int kSlowFsyncMs = 50;
@@ -186,7 +189,8 @@ void type_answer(QPlainTextEdit* edit, int question) {
 
 // The number of the question on screen, as the sample set writes it ("Q100").
 QString question_shown(QDialog* screen) {
-    return control<QPlainTextEdit>(screen, 1003)->toPlainText().section(QLatin1Char(' '), 0, 0);
+    const QString text = control<QPlainTextEdit>(screen, answer_ids::question_view)->toPlainText();
+    return text.section(QLatin1Char(' '), 0, 0);
 }
 
 // Clicks `button`, timing the click alone and the click with the events it
@@ -204,16 +208,18 @@ void press(QDialog* screen, int button, Row& click_row, Row& drawn_row) {
 // Question 1 to 100, then back to 50 and forward to 100 again, twice; then the
 // last "次へ", which ends the screen and starts the design screen's timing.
 void answer_steps(QDialog* screen, Run& run, FirstPaint& design_paint) {
-    auto* edit = control<QPlainTextEdit>(screen, 1004);
+    auto* edit = control<QPlainTextEdit>(screen, answer_ids::answer_edit);
     int question = 1;
     const auto next = [&] {
         type_answer(edit, question);
-        press(screen, 1, run.next, run.next_drawn);
+        press(screen, screens::ok, run.next, run.next_drawn);
         ++question;
     };
     while (question < kQuestionCount) next();
     for (int trip = 0; trip < kRoundTrips; ++trip) {
-        for (; question > kTurnBackAt; --question) press(screen, 1006, run.back, run.back_drawn);
+        for (; question > kTurnBackAt; --question) {
+            press(screen, answer_ids::back, run.back, run.back_drawn);
+        }
         while (question < kQuestionCount) next();
     }
     if (question_shown(screen) != QStringLiteral("Q%1").arg(kQuestionCount)) {
@@ -223,7 +229,7 @@ void answer_steps(QDialog* screen, Run& run, FirstPaint& design_paint) {
     type_answer(edit, question);
     QApplication::processEvents();
     design_paint.start();
-    click(screen, 1);
+    click(screen, screens::ok);
 }
 
 // One whole pass over a fresh main screen in a fresh scratch folder.
@@ -251,20 +257,21 @@ Run run_pass_once() {
               })
         .then("filemirevo",
               [&](QDialog* screen) {
-                  QTest::keyClicks(control<QLineEdit>(screen, 1003), QStringLiteral("page"));
+                  QTest::keyClicks(control<QLineEdit>(screen, filemirevo_ids::name_edit),
+                                   QStringLiteral("page"));
                   // A person takes this long at least to type a name: the draft
                   // saves still under way from the script's quick steps end.
                   QTest::qWait(kNamingMs);
                   const Moment start = Moment::now();
                   done_paint.start();
-                  click(screen, 1);
+                  click(screen, screens::ok);
                   run.confirm.samples.push_back(since(start));
               })
         .then("last", [&](QDialog* screen) {
             after_paint(done_paint, "completion");
-            click(screen, 1);
+            click(screen, screens::ok);
         });
-    script.run([&] { click(&pass.main_screen, 1); });  // "作成"
+    script.run([&] { click(&pass.main_screen, screens::ok); });  // "作成"
 
     if (run.failure.isEmpty() && !script.done()) run.failure = script.failure();
     if (run.failure.isEmpty() && !boxes.shown().empty()) {

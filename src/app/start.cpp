@@ -15,8 +15,8 @@ using screens::ControlKind;
 using screens::ControlSpec;
 
 constexpr ControlSpec kControls[] = {
-    {1, ControlKind::default_button, "作成", 24, 90, 60, 30},
-    {2, ControlKind::button, "終了", 102, 90, 60, 30},
+    {screens::ok, ControlKind::default_button, "作成", 24, 90, 60, 30},
+    {screens::cancel, ControlKind::button, "終了", 102, 90, 60, 30},
     {0, ControlKind::label, start::kCredit, 0, 162, 180, 8, screens::right_aligned},
     {0, ControlKind::group_box, "作成開始", 12, 66, 162, 72},
     {0, ControlKind::label, "このダイアログの指示に従って、自分の自己紹介を作ろう!!", 12, 12, 162,

@@ -19,7 +19,7 @@ public:
     static constexpr const char* kCredit = "Mirevo creator 2.0 · 自己紹介ページ作成ウィザード";
 
 public slots:
-    // Button 1 starts a pass rather than ending the main screen.
+    // "作成" (`ok`) starts a pass rather than ending the main screen.
     void accept() override;
 
 private:

@@ -19,19 +19,14 @@ namespace mirevo::screens {
 
 namespace {
 
-constexpr int kQuestionView = 1003;
-constexpr int kAnswerEdit = 1004;
-constexpr int kBack = 1006;
-constexpr int kRoomLabel = 1007;  // our addition: bytes left for the answer
-
 constexpr ControlSpec kControls[] = {
-    {1, ControlKind::default_button, "次へ", 83, 122, 50, 14},
-    {2, ControlKind::button, "キャンセル", 169, 122, 50, 14},
-    {kQuestionView, ControlKind::read_only_text, "", 12, 6, 210, 36, plain, "質問"},
-    {kAnswerEdit, ControlKind::answer_edit, "", 12, 66, 210, 48, plain, "答え"},
+    {ok, ControlKind::default_button, "次へ", 83, 122, 50, 14},
+    {cancel, ControlKind::button, "キャンセル", 169, 122, 50, 14},
+    {answer_ids::question_view, ControlKind::read_only_text, "", 12, 6, 210, 36, plain, "質問"},
+    {answer_ids::answer_edit, ControlKind::answer_edit, "", 12, 66, 210, 48, plain, "答え"},
     {0, ControlKind::label, "ここにあなたの答えを入力", 12, 54, 108, 12},
-    {kRoomLabel, ControlKind::label, "", 120, 54, 102, 12, right_aligned, "残りバイト数"},
-    {kBack, ControlKind::button, "戻る", 20, 122, 50, 14},
+    {answer_ids::room, ControlKind::label, "", 120, 54, 102, 12, right_aligned, "残りバイト数"},
+    {answer_ids::back, ControlKind::button, "戻る", 20, 122, 50, 14},
 };
 
 constexpr TemplateSpec kTemplate{kSubWindowCaption, "MS UI Gothic", 12, false, 234, 143, kControls};
@@ -52,16 +47,16 @@ QString shown_text(std::string_view sjis_text) {
 answer::answer(WizardRecord& record, QWidget* parent)
     : TemplateDialog(kTemplate, parent),
       record_(record),
-      q_view_(control<QPlainTextEdit>(kQuestionView)),
-      a_edit_(control<QPlainTextEdit>(kAnswerEdit)),
-      room_label_(control<QLabel>(kRoomLabel)),
+      q_view_(control<QPlainTextEdit>(answer_ids::question_view)),
+      a_edit_(control<QPlainTextEdit>(answer_ids::answer_edit)),
+      room_label_(control<QLabel>(answer_ids::room)),
       limiter_(new answer_limiter(a_edit_, kAnswerMaxBytes)),
       typing_paused_(new QTimer(this)) {
-    connect(control<QPushButton>(kBack), &QPushButton::clicked, this, &answer::back);
+    connect(control<QPushButton>(answer_ids::back), &QPushButton::clicked, this, &answer::back);
     show_room_in(room_label_, limiter_);
     // Enter makes a line break in the answer; Ctrl+Enter goes on.
     a_edit_->installEventFilter(this);
-    control<QPushButton>(1)->setToolTip(QStringLiteral("次の質問へ (Ctrl+Enter)"));
+    control<QPushButton>(ok)->setToolTip(QStringLiteral("次の質問へ (Ctrl+Enter)"));
     typing_paused_->setSingleShot(true);
     typing_paused_->setInterval(kDraftPauseMs);
     connect(typing_paused_, &QTimer::timeout, this, &answer::report_draft);
@@ -150,7 +145,7 @@ bool answer::eventFilter(QObject* watched, QEvent* event) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (enter && key->modifiers().testFlag(Qt::ControlModifier)) {
-            control<QPushButton>(1)->click();
+            control<QPushButton>(ok)->click();
             return true;
         }
     }

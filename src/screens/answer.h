@@ -19,6 +19,17 @@ namespace mirevo::screens {
 
 class answer_limiter;
 
+// The controls the screen and its tests address, by template number; "次へ" is
+// `ok` and "キャンセル" `cancel`.
+namespace answer_ids {
+enum Control : int {
+    question_view = 1003,
+    answer_edit = 1004,
+    back = 1006,  // "戻る"
+    room = 1007,  // our addition: bytes left for the answer
+};
+}  // namespace answer_ids
+
 class answer final : public TemplateDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(answer)

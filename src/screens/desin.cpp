@@ -13,35 +13,32 @@ namespace mirevo::screens {
 
 namespace {
 
-constexpr int kDesignList = 1000;
-constexpr int kFirstPreview = 1013;  // previews 1013 to 1024, in list order
-constexpr int kCreditLink = 1025;
-constexpr int kHeading = 1026;  // numbered only so that its font can be set
 constexpr unsigned kCell = centred | v_centred;
 
 constexpr ControlSpec kControls[] = {
-    {1, ControlKind::default_button, "決定", 36, 120, 36, 14},
-    {2, ControlKind::button, "キャンセル", 98, 126, 18, 14, hidden},
-    {kHeading, ControlKind::label, "お好きなデザインを選択してください。", 0, 6, 114, 8, centred},
+    {ok, ControlKind::default_button, "決定", 36, 120, 36, 14},
+    {cancel, ControlKind::button, "キャンセル", 98, 126, 18, 14, hidden},
+    {desin_ids::heading, ControlKind::label, "お好きなデザインを選択してください。", 0, 6, 114, 8,
+     centred},
     {0, ControlKind::label, "テンプレ1", 0, 48, 36, 12, kCell},
     {0, ControlKind::label, "テンプレ3", 0, 84, 36, 12, kCell},
-    {1013, ControlKind::link, "Ver1", 42, 48, 18, 12, kCell},
+    {desin_ids::first_preview + 0, ControlKind::link, "Ver1", 42, 48, 18, 12, kCell},
     {0, ControlKind::label, "テンプレ2", 0, 66, 36, 12, kCell},
     {0, ControlKind::label, "テンプレ4", 0, 102, 36, 12, kCell},
-    {1014, ControlKind::link, "Doz2", 66, 48, 18, 12, kCell},
-    {kDesignList, ControlKind::drop_list, "", 12, 24, 84, 54, plain, "デザイン"},
-    {1015, ControlKind::link, "Ver3", 89, 48, 18, 12, kCell},
-    {1016, ControlKind::link, "青版", 42, 66, 18, 12, kCell},
-    {1017, ControlKind::link, "緑版", 66, 66, 18, 12, kCell},
-    {1018, ControlKind::link, "灰版", 89, 66, 18, 12, kCell},
-    {1019, ControlKind::link, "青版", 42, 84, 18, 12, kCell},
-    {1020, ControlKind::link, "緑版", 66, 84, 18, 12, kCell},
-    {1021, ControlKind::link, "灰版", 89, 84, 18, 12, kCell},
-    {1022, ControlKind::link, "緑版", 42, 102, 18, 12, kCell},
-    {1023, ControlKind::link, "青版", 66, 102, 18, 12, kCell},
-    {1024, ControlKind::link, "灰版", 89, 102, 18, 12, kCell},
+    {desin_ids::first_preview + 1, ControlKind::link, "Doz2", 66, 48, 18, 12, kCell},
+    {desin_ids::design_list, ControlKind::drop_list, "", 12, 24, 84, 54, plain, "デザイン"},
+    {desin_ids::first_preview + 2, ControlKind::link, "Ver3", 89, 48, 18, 12, kCell},
+    {desin_ids::first_preview + 3, ControlKind::link, "青版", 42, 66, 18, 12, kCell},
+    {desin_ids::first_preview + 4, ControlKind::link, "緑版", 66, 66, 18, 12, kCell},
+    {desin_ids::first_preview + 5, ControlKind::link, "灰版", 89, 66, 18, 12, kCell},
+    {desin_ids::first_preview + 6, ControlKind::link, "青版", 42, 84, 18, 12, kCell},
+    {desin_ids::first_preview + 7, ControlKind::link, "緑版", 66, 84, 18, 12, kCell},
+    {desin_ids::first_preview + 8, ControlKind::link, "灰版", 89, 84, 18, 12, kCell},
+    {desin_ids::first_preview + 9, ControlKind::link, "緑版", 42, 102, 18, 12, kCell},
+    {desin_ids::first_preview + 10, ControlKind::link, "青版", 66, 102, 18, 12, kCell},
+    {desin_ids::first_preview + 11, ControlKind::link, "灰版", 89, 102, 18, 12, kCell},
     {0, ControlKind::label, "テンプレートをお借りしたサイト様", 0, 144, 114, 8, centred},
-    {kCreditLink, ControlKind::link, "ルミナ", 42, 159, 30, 8, kCell},
+    {desin_ids::credit, ControlKind::link, "ルミナ", 42, 159, 30, 8, kCell},
 };
 
 constexpr TemplateSpec kTemplate{kSubWindowCaption, "MS UI Gothic", 11, false, 114, 172, kControls};
@@ -55,10 +52,10 @@ QString from_utf8(std::string_view text) {
 desin::desin(WizardRecord& record, QWidget* parent)
     : TemplateDialog(kTemplate, parent),
       record_(record),
-      design_list_(control<QComboBox>(kDesignList)) {
+      design_list_(control<QComboBox>(desin_ids::design_list)) {
     // The heading is wider than the screen in a Japanese font at the
     // screen's size; a point smaller it fits on its one line.
-    auto* heading = control<QLabel>(kHeading);
+    auto* heading = control<QLabel>(desin_ids::heading);
     QFont smaller = heading->font();
     smaller.setPointSize(smaller.pointSize() - 1);
     heading->setFont(smaller);
@@ -82,7 +79,7 @@ void desin::prepare_links() {
     const QString own = previews::own_folder();
     for (int i = 0; i < writer::kDesignCount; ++i) {
         const writer::Design& design = writer::designs()[std::size_t(i)];
-        auto* link = control<hreftext>(kFirstPreview + i);
+        auto* link = control<hreftext>(desin_ids::first_preview + i);
         const QString own_page =
             own.isEmpty() ? QString() : previews::write_own_page(own, record_, i);
         const QString folder = own_page.isEmpty() ? samples : own;
@@ -95,7 +92,7 @@ void desin::prepare_links() {
     }
     // The credited site's address is a build setting; without one the credit
     // reads as plain text.
-    auto* credit = control<hreftext>(kCreditLink);
+    auto* credit = control<hreftext>(desin_ids::credit);
     credit->SetURL(credit_address());
     credit->SetToolTip(QStringLiteral("ルミナ"));
 }

@@ -12,6 +12,17 @@ class QComboBox;
 
 namespace mirevo::screens {
 
+// The controls the screen and its tests address, by template number; "決定" is
+// `ok`, and `cancel` is hidden.
+namespace desin_ids {
+enum Control : int {
+    design_list = 1000,
+    first_preview = 1013,  // previews 1013 to 1024, in list order
+    credit = 1025,         // the link to the site the templates come from
+    heading = 1026,        // numbered only so that its font can be set
+};
+}  // namespace desin_ids
+
 class desin final : public TemplateDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(desin)

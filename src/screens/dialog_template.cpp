@@ -19,9 +19,6 @@ namespace mirevo::screens {
 
 namespace {
 
-constexpr int kOkId = 1;
-constexpr int kCancelId = 2;
-
 // Pixels per dialog unit of a font. The average character width is taken the
 // way dialog layouts have always measured it, over the Latin letters, because
 // the average a CJK font reports is close to a full-width character.
@@ -210,8 +207,8 @@ QWidget* TemplateDialog::make_control(const ControlSpec& spec) {
         case ControlKind::default_button:
         case ControlKind::button: {
             QPushButton* button = make_button(text, spec.kind == ControlKind::default_button, this);
-            if (spec.id == kOkId) connect(button, &QPushButton::clicked, this, &QDialog::accept);
-            if (spec.id == kCancelId) {
+            if (spec.id == ok) connect(button, &QPushButton::clicked, this, &QDialog::accept);
+            if (spec.id == cancel) {
                 connect(button, &QPushButton::clicked, this, &QDialog::reject);
             }
             widget = button;

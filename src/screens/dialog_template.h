@@ -4,13 +4,14 @@
 // controls in template order (which is the tab order), with positions and sizes
 // in dialog units. A horizontal unit is the dialog font's average character
 // width / 4, a vertical unit its line height / 8. Control numbers become object
-// names ("ctl1003") so that tests can find the controls.
+// names ("ctl" and the number) so that tests can find the controls.
 //
-// Endings: button 1 calls accept() and button 2 calls reject(); Escape and the
-// close box call reject() too. A screen whose OK does more than end it
-// overrides accept() (and calls TemplateDialog::accept() to end); a screen that
-// asks before cancelling overrides reject(). Enter presses the default button,
-// except inside a multi-line edit, which keeps Enter for its line breaks.
+// Endings: button `ok` calls accept() and button `cancel` calls reject();
+// Escape and the close box call reject() too. A screen whose OK does more than
+// end it overrides accept() (and calls TemplateDialog::accept() to end); a
+// screen that asks before cancelling overrides reject(). Enter presses the
+// default button, except inside a multi-line edit, which keeps Enter for its
+// line breaks.
 
 #include <QDialog>
 #include <QString>
@@ -40,6 +41,14 @@ enum ControlStyle : unsigned {
     hidden = 1u << 3,
 };
 
+// The numbers of the two buttons that end a screen, the same on every screen.
+// Each screen names its other controls in its own header, in a namespace
+// `<screen>_ids`, with the numbers its template gives them.
+enum StandardControl : int {
+    ok = 1,
+    cancel = 2,
+};
+
 struct ControlSpec {
     int id;  // control number; 0 for controls the screen never addresses
     ControlKind kind;
@@ -63,7 +72,7 @@ struct TemplateSpec {
 // The caption shared by every screen but the main one.
 inline constexpr const char* kSubWindowCaption = "MirevoクリエイターVer2[サブWindow]";
 
-// The object name of control `id`, for example "ctl1003".
+// The object name of control `id`: "ctl" and the number.
 QString control_name(int id);
 
 // The template's font: its family first, then the installed Japanese Gothic

@@ -15,14 +15,11 @@ namespace mirevo::screens {
 
 namespace {
 
-constexpr int kConfirm = 1;
-constexpr int kNameEdit = 1003;
-
 constexpr ControlSpec kControls[] = {
-    {kConfirm, ControlKind::default_button, "確定", 36, 48, 50, 14},
-    {2, ControlKind::button, "キャンセル", 78, 48, 50, 14, hidden},
+    {ok, ControlKind::default_button, "確定", 36, 48, 50, 14},
+    {cancel, ControlKind::button, "キャンセル", 78, 48, 50, 14, hidden},
     {0, ControlKind::label, "ファイル名を入力してください。", 6, 6, 120, 18, centred | v_centred},
-    {kNameEdit, ControlKind::line_edit, "", 30, 24, 48, 12, plain, "ファイル名"},
+    {filemirevo_ids::name_edit, ControlKind::line_edit, "", 30, 24, 48, 12, plain, "ファイル名"},
     {0, ControlKind::label, ".html", 78, 24, 24, 12, v_centred},
 };
 
@@ -65,10 +62,10 @@ private:
 filemirevo::filemirevo(WizardRecord& record, QWidget* parent)
     : TemplateDialog(kTemplate, parent),
       record_(record),
-      name_edit_(control<QLineEdit>(kNameEdit)) {
+      name_edit_(control<QLineEdit>(filemirevo_ids::name_edit)) {
     name_edit_->setValidator(new fits_in_box(name_edit_));
     // The screen opens with the focus on "確定", so Enter confirms at once.
-    control<QPushButton>(kConfirm)->setFocus();
+    control<QPushButton>(ok)->setFocus();
 }
 
 void filemirevo::accept() {

@@ -11,6 +11,14 @@ class QLineEdit;
 
 namespace mirevo::screens {
 
+// The controls the screen and its tests address, by template number; "確定" is
+// `ok`, and `cancel` is hidden.
+namespace filemirevo_ids {
+enum Control : int {
+    name_edit = 1003,
+};
+}  // namespace filemirevo_ids
+
 class filemirevo final : public TemplateDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(filemirevo)

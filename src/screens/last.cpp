@@ -10,17 +10,15 @@ namespace mirevo::screens {
 
 namespace {
 
-constexpr int kPageView = 1003;  // our addition: the page's full path
-
 // Wider and taller than the classic screen, to show the page's full path under
 // the two texts, since the page goes to the current folder, which need not be
 // the program's.
 constexpr ControlSpec kControls[] = {
-    {1, ControlKind::default_button, "OK", 79, 74, 42, 12},
+    {ok, ControlKind::default_button, "OK", 79, 74, 42, 12},
     {0, ControlKind::label, "おつかれさまでした", 0, 6, 200, 12, centred | v_centred},
     {0, ControlKind::label, "このプログラムのあるフォルダにHTMLを生成しました", 0, 24, 200, 12,
      centred | v_centred},
-    {kPageView, ControlKind::link, "", 8, 42, 184, 26, centred, "生成したファイル"},
+    {last_ids::page_link, ControlKind::link, "", 8, 42, 184, 26, centred, "生成したファイル"},
 };
 
 constexpr TemplateSpec kTemplate{kSubWindowCaption, "MS UI Gothic", 12, false, 200, 92, kControls};
@@ -28,7 +26,7 @@ constexpr TemplateSpec kTemplate{kSubWindowCaption, "MS UI Gothic", 12, false, 2
 }  // namespace
 
 last::last(const std::filesystem::path& page, QWidget* parent) : TemplateDialog(kTemplate, parent) {
-    auto* link = control<hreftext>(kPageView);
+    auto* link = control<hreftext>(last_ids::page_link);
     const QString path = QFile::decodeName(QByteArray(page.c_str()));
     // A path has no spaces to wrap at: a long one may wrap after each folder.
     link->setText(QString(path).replace(QLatin1Char('/'), QStringLiteral("/\u200B")));

@@ -8,6 +8,14 @@
 
 namespace mirevo::screens {
 
+// The controls the screen and its tests address, by template number; "OK" is
+// `ok`, and the screen has no `cancel`.
+namespace last_ids {
+enum Control : int {
+    page_link = 1003,  // our addition: the page's full path
+};
+}  // namespace last_ids
+
 class last final : public TemplateDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(last)

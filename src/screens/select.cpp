@@ -13,17 +13,14 @@ namespace mirevo::screens {
 
 namespace {
 
-constexpr int kGenreBox = 1000;
-constexpr int kGenreLabel = 1002;  // numbered only so that it can name the genre box
-constexpr int kTitleList = 1001;
-
 constexpr ControlSpec kControls[] = {
-    {1, ControlKind::default_button, "回答する", 66, 150, 60, 18},
-    {2, ControlKind::button, "キャンセル", 198, 150, 60, 18},
-    {kGenreBox, ControlKind::drop_list, "", 90, 30, 144, 66, plain, "ジャンル"},
-    {kTitleList, ControlKind::sorted_list, "", 12, 54, 300, 90, plain, "質問の一覧"},
+    {ok, ControlKind::default_button, "回答する", 66, 150, 60, 18},
+    {cancel, ControlKind::button, "キャンセル", 198, 150, 60, 18},
+    {select_ids::genre_box, ControlKind::drop_list, "", 90, 30, 144, 66, plain, "ジャンル"},
+    {select_ids::title_list, ControlKind::sorted_list, "", 12, 54, 300, 90, plain, "質問の一覧"},
     {0, ControlKind::label, "答えたい質問を選択してください。", 6, 6, 306, 8, centred},
-    {kGenreLabel, ControlKind::label, "ジャンル指定 ：", 12, 30, 72, 12, right_aligned | v_centred},
+    {select_ids::genre_label, ControlKind::label, "ジャンル指定 ：", 12, 30, 72, 12,
+     right_aligned | v_centred},
 };
 
 constexpr TemplateSpec kTemplate{
@@ -54,10 +51,10 @@ const QCollator& title_order() {
 select::select(WizardRecord& record, QWidget* parent)
     : TemplateDialog(kTemplate, parent),
       record_(record),
-      genre_box_(control<QComboBox>(kGenreBox)),
-      title_list_(control<QListWidget>(kTitleList)) {
+      genre_box_(control<QComboBox>(select_ids::genre_box)),
+      title_list_(control<QListWidget>(select_ids::title_list)) {
     // A screen reader names the genre box by its label.
-    control<QLabel>(kGenreLabel)->setBuddy(genre_box_);
+    control<QLabel>(select_ids::genre_label)->setBuddy(genre_box_);
     for (const questions::Genre& genre : questions::genres()) {
         genre_box_->addItem(shown(genre.name));
     }

@@ -12,6 +12,16 @@ class QListWidget;
 
 namespace mirevo::screens {
 
+// The controls the screen and its tests address, by template number; "回答する"
+// is `ok` and "キャンセル" `cancel`.
+namespace select_ids {
+enum Control : int {
+    genre_box = 1000,
+    title_list = 1001,
+    genre_label = 1002,  // numbered only so that it can name the genre box
+};
+}  // namespace select_ids
+
 class select final : public TemplateDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(select)

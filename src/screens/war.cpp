@@ -8,15 +8,13 @@ namespace mirevo::screens {
 
 namespace {
 
-constexpr int kProviderLink = 1002;
-
 constexpr ControlSpec kControls[] = {
-    {1, ControlKind::default_button, "規約を読んだ", 36, 96, 50, 14},
-    {2, ControlKind::button, "キャンセル", 120, 96, 50, 14},
+    {ok, ControlKind::default_button, "規約を読んだ", 36, 96, 50, 14},
+    {cancel, ControlKind::button, "キャンセル", 120, 96, 50, 14},
     {0, ControlKind::label, "注意", 0, 6, 204, 8, centred},
     {0, ControlKind::label, "下記リンクが、質問提供者のホームページアドレスです。", 6, 24, 192, 8,
      centred},
-    {kProviderLink, ControlKind::link, "質問提供者様サイトへ", 7, 42, 192, 11, centred},
+    {war_ids::provider_link, ControlKind::link, "質問提供者様サイトへ", 7, 42, 192, 11, centred},
     {0, ControlKind::label,
      "質問を配布して下さっているサイト様により、質問の利用規約が異なるため　　「 必 ず "
      "」規約を確認してきてください。",
@@ -32,7 +30,7 @@ constexpr TemplateSpec kTemplate{
 war::war(WizardRecord& record, QWidget* parent)
     : TemplateDialog(kTemplate, parent),
       record_(record),
-      provider_link_(control<hreftext>(kProviderLink)) {}
+      provider_link_(control<hreftext>(war_ids::provider_link)) {}
 
 bool war::load() {
     const questions::SetHead head = questions::read_set_head(record_.set_name);

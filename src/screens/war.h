@@ -11,6 +11,14 @@ namespace mirevo::screens {
 
 class hreftext;
 
+// The controls the screen and its tests address, by template number; "規約を読んだ"
+// is `ok` and "キャンセル" `cancel`.
+namespace war_ids {
+enum Control : int {
+    provider_link = 1002,
+};
+}  // namespace war_ids
+
 class war final : public TemplateDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(war)

@@ -16,6 +16,8 @@
 using namespace mirevo;
 using namespace mirevo::test;
 using screens::answer;
+using screens::control_name;
+namespace answer_ids = screens::answer_ids;
 namespace answer_text = screens::answer_text;
 
 namespace {
@@ -37,12 +39,12 @@ Screen open_screen(WizardRecord& record) {
     Screen screen;
     screen.dialog = std::make_unique<answer>(record);
     answer& dialog = *screen.dialog;
-    screen.question = dialog.findChild<QPlainTextEdit*>(QStringLiteral("ctl1003"));
-    screen.edit = dialog.findChild<QPlainTextEdit*>(QStringLiteral("ctl1004"));
-    screen.room = dialog.findChild<QLabel*>(QStringLiteral("ctl1007"));
-    screen.next = dialog.findChild<QPushButton*>(QStringLiteral("ctl1"));
-    screen.cancel = dialog.findChild<QPushButton*>(QStringLiteral("ctl2"));
-    screen.back = dialog.findChild<QPushButton*>(QStringLiteral("ctl1006"));
+    screen.question = dialog.findChild<QPlainTextEdit*>(control_name(answer_ids::question_view));
+    screen.edit = dialog.findChild<QPlainTextEdit*>(control_name(answer_ids::answer_edit));
+    screen.room = dialog.findChild<QLabel*>(control_name(answer_ids::room));
+    screen.next = dialog.findChild<QPushButton*>(control_name(screens::ok));
+    screen.cancel = dialog.findChild<QPushButton*>(control_name(screens::cancel));
+    screen.back = dialog.findChild<QPushButton*>(control_name(answer_ids::back));
     if (!dialog.load()) return screen;
     dialog.show();
     return screen;

@@ -17,8 +17,10 @@
 
 using namespace mirevo;
 using namespace mirevo::test;
+using screens::control_name;
 using screens::desin;
 using screens::hreftext;
+namespace desin_ids = screens::desin_ids;
 
 namespace {
 
@@ -31,13 +33,13 @@ struct Screen {
     QComboBox* list;
     QPushButton* decide;
 
-    hreftext* link(int id) const { return dialog->findChild<hreftext*>(screens::control_name(id)); }
+    hreftext* link(int id) const { return dialog->findChild<hreftext*>(control_name(id)); }
 };
 
 Screen open_screen(WizardRecord& record) {
     Screen screen{std::make_unique<desin>(record), nullptr, nullptr};
-    screen.list = screen.dialog->findChild<QComboBox*>(QStringLiteral("ctl1000"));
-    screen.decide = screen.dialog->findChild<QPushButton*>(QStringLiteral("ctl1"));
+    screen.list = screen.dialog->findChild<QComboBox*>(control_name(desin_ids::design_list));
+    screen.decide = screen.dialog->findChild<QPushButton*>(control_name(screens::ok));
     screen.dialog->show();
     return screen;
 }
@@ -62,7 +64,7 @@ private slots:
         QCOMPARE(screen.list->accessibleName(), QStringLiteral("デザイン"));
         QCOMPARE(screen.list->currentText(), QString());
         QVERIFY(screen.decide->isDefault());
-        QVERIFY(screen.dialog->findChild<QPushButton*>(QStringLiteral("ctl2"))->isHidden());
+        QVERIFY(screen.dialog->findChild<QPushButton*>(control_name(screens::cancel))->isHidden());
     }
 
     void deciding_without_a_design_says_so() {
@@ -111,7 +113,7 @@ private slots:
         Links links;
         Screen screen = open_screen(record);
         for (int i = 0; i < writer::kDesignCount; ++i) {
-            hreftext* link = screen.link(1013 + i);
+            hreftext* link = screen.link(desin_ids::first_preview + i);
             QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
             QCOMPARE(links.opened().size(), i + 1);
             const QString opened = links.opened().back().toLocalFile();
@@ -151,7 +153,7 @@ private slots:
         }();
         for (int i = 0; i < 12; ++i) {
             const writer::Design& design = writer::designs()[i];
-            hreftext* link = screen.link(1013 + i);
+            hreftext* link = screen.link(desin_ids::first_preview + i);
             QCOMPARE(link->text().toStdString(), design.label);
             QCOMPARE(link->toolTip(), link->text());
             QCOMPARE(link->accessibleName().toStdString(),
@@ -176,8 +178,8 @@ private slots:
             const FileSizeLimit disk_full(64);
             return open_screen(record);
         }();
-        QTest::mouseClick(screen.link(1013), Qt::LeftButton, {},
-                          screen.link(1013)->rect().center());
+        QTest::mouseClick(screen.link(desin_ids::first_preview), Qt::LeftButton, {},
+                          screen.link(desin_ids::first_preview)->rect().center());
         QVERIFY(links.opened().isEmpty());
     }
 
@@ -187,7 +189,7 @@ private slots:
         Links links;
         WizardRecord record;
         Screen screen = open_screen(record);
-        hreftext* credit = screen.link(1025);
+        hreftext* credit = screen.link(desin_ids::credit);
         QCOMPARE(credit->text(), QStringLiteral("ルミナ"));
         QCOMPARE(credit->toolTip(), QStringLiteral("ルミナ"));
         const QByteArray address = desin::credit_address();

@@ -18,7 +18,9 @@
 
 using namespace mirevo;
 using namespace mirevo::test;
+using screens::control_name;
 using screens::filemirevo;
+namespace filemirevo_ids = screens::filemirevo_ids;
 
 namespace {
 
@@ -44,8 +46,8 @@ struct Screen {
 
 Screen open_screen(WizardRecord& record) {
     Screen screen{std::make_unique<filemirevo>(record), nullptr, nullptr};
-    screen.name = screen.dialog->findChild<QLineEdit*>(QStringLiteral("ctl1003"));
-    screen.confirm = screen.dialog->findChild<QPushButton*>(QStringLiteral("ctl1"));
+    screen.name = screen.dialog->findChild<QLineEdit*>(control_name(filemirevo_ids::name_edit));
+    screen.confirm = screen.dialog->findChild<QPushButton*>(control_name(screens::ok));
     screen.dialog->show();
     return screen;
 }
@@ -75,7 +77,7 @@ private slots:
         QCOMPARE(screen.name->text(), QString());
         QCOMPARE(screen.dialog->focusWidget(), screen.confirm);
         QVERIFY(screen.confirm->isDefault());
-        QVERIFY(screen.dialog->findChild<QPushButton*>(QStringLiteral("ctl2"))->isHidden());
+        QVERIFY(screen.dialog->findChild<QPushButton*>(control_name(screens::cancel))->isHidden());
     }
 
     void confirming_writes_the_page() {

@@ -10,7 +10,9 @@
 
 using namespace mirevo;
 using namespace mirevo::test;
+using screens::control_name;
 using screens::last;
+namespace last_ids = screens::last_ids;
 
 class LastTest final : public QObject {
     Q_OBJECT
@@ -24,7 +26,7 @@ private slots:
         write_file(page, "<HTML></HTML>");
         last screen(page);
         screen.show();
-        auto* link = screen.findChild<screens::hreftext*>(QStringLiteral("ctl1003"));
+        auto* link = screen.findChild<screens::hreftext*>(control_name(last_ids::page_link));
         QVERIFY(link);
         QCOMPARE(link->text().remove(QChar(0x200B)), qpath(page));
         QCOMPARE(link->toolTip(), qpath(page));
@@ -44,7 +46,7 @@ private slots:
         const ScratchFolder folder;
         const std::filesystem::path page = folder / "<b>自己紹介</b> &lt;.html";
         last screen(page);
-        auto* link = screen.findChild<screens::hreftext*>(QStringLiteral("ctl1003"));
+        auto* link = screen.findChild<screens::hreftext*>(control_name(last_ids::page_link));
         QVERIFY(link);
         QCOMPARE(link->textFormat(), Qt::PlainText);
         QCOMPARE(tip_as_shown(link->toolTip()), qpath(page));
@@ -64,7 +66,7 @@ private slots:
         Boxes boxes;
         last screen("/tmp/page.html");
         screen.show();
-        auto* ok = screen.findChild<QPushButton*>(QStringLiteral("ctl1"));
+        auto* ok = screen.findChild<QPushButton*>(control_name(screens::ok));
         QCOMPARE(screen.focusWidget(), ok);
         if (how == QLatin1String("ok")) QTest::mouseClick(ok, Qt::LeftButton);
         if (how == QLatin1String("enter")) QTest::keyClick(&screen, Qt::Key_Return);

@@ -12,7 +12,11 @@
 #include <memory>
 
 #include "app/start.h"
+#include "screens/answer.h"
+#include "screens/desin.h"
 #include "screens/dialog_template.h"
+#include "screens/filemirevo.h"
+#include "screens/select.h"
 #include "wizard_harness.h"
 
 namespace mirevo::test {
@@ -33,24 +37,24 @@ inline void click(QDialog* screen, int id) {
 
 // The set selection: genre from the drop list, title clicked in the list.
 inline void choose_set(QDialog* screen) {
-    control<QComboBox>(screen, 1000)->setCurrentIndex(kGenre);
-    auto* list = control<QListWidget>(screen, 1001);
+    control<QComboBox>(screen, screens::select_ids::genre_box)->setCurrentIndex(kGenre);
+    auto* list = control<QListWidget>(screen, screens::select_ids::title_list);
     QListWidgetItem* item = list->findItems(kTitle, Qt::MatchExactly).value(0);
     if (!item) qFatal("the title is not listed");
     list->scrollToItem(item);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-    click(screen, 1);
+    click(screen, screens::ok);
 }
 
 inline void read_the_notice(QDialog* screen) {
-    click(screen, 1);
+    click(screen, screens::ok);
 }
 
 // Types the answers of questions `first` to `last` (answers[0] answers
 // question 1): ASCII by keys, the rest as an input method commits it, a line
 // break by the Enter key; presses "次へ" after each.
 inline void type_answers(QDialog* screen, const QStringList& answers, int first, int last) {
-    auto* edit = control<QPlainTextEdit>(screen, 1004);
+    auto* edit = control<QPlainTextEdit>(screen, screens::answer_ids::answer_edit);
     for (int i = first - 1; i < last; ++i) {
         const QStringList lines = answers.value(i).split(QLatin1Char('\n'));
         for (int line = 0; line < lines.size(); ++line) {
@@ -63,7 +67,7 @@ inline void type_answers(QDialog* screen, const QStringList& answers, int first,
                 commit_input(edit, lines[line]);
             }
         }
-        click(screen, 1);
+        click(screen, screens::ok);
     }
 }
 
@@ -74,9 +78,9 @@ inline ModalScript::Action answer_all(QStringList answers) {
 // Keyboard alone: Tab from "決定" to the list, arrows down to the design, Enter.
 inline ModalScript::Action choose_design(int index) {
     return [index](QDialog* screen) {
-        auto* decide = control<QPushButton>(screen, 1);
+        auto* decide = control<QPushButton>(screen, screens::ok);
         QTest::keyClick(decide, Qt::Key_Tab);
-        auto* list = control<QComboBox>(screen, 1000);
+        auto* list = control<QComboBox>(screen, screens::desin_ids::design_list);
         for (int i = 0; i <= index; ++i) QTest::keyClick(list, Qt::Key_Down);
         QTest::keyClick(list, Qt::Key_Return);
     };
@@ -84,7 +88,7 @@ inline ModalScript::Action choose_design(int index) {
 
 inline ModalScript::Action name_the_page(QString name) {
     return [name](QDialog* screen) {
-        auto* edit = control<QLineEdit>(screen, 1003);
+        auto* edit = control<QLineEdit>(screen, screens::filemirevo_ids::name_edit);
         QTest::keyClicks(edit, name);
         QTest::keyClick(edit, Qt::Key_Return);
     };

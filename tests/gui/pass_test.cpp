@@ -11,8 +11,10 @@
 #include "app/pass.h"
 #include "app/start.h"
 #include "questions/catalogue.h"
+#include "screens/answer.h"
 #include "screens/hreftext.h"
 #include "screens/select.h"
+#include "screens/war.h"
 #include "text/encoding.h"
 #include "wizard_harness.h"
 
@@ -20,6 +22,10 @@ using mirevo::WizardRecord;
 using mirevo::screens::control_name;
 using mirevo::test::Boxes;
 using mirevo::test::ModalScript;
+namespace screens = mirevo::screens;
+namespace answer_ids = screens::answer_ids;
+namespace select_ids = screens::select_ids;
+namespace war_ids = screens::war_ids;
 
 namespace {
 
@@ -29,8 +35,8 @@ const QString kMissingTitle = QStringLiteral("携帯使いに100の質問");  //
 // Picks `title` of `genre` on a set selection screen and confirms.
 ModalScript::Action choose(int genre, QString title) {
     return [genre, title](QDialog* screen) {
-        screen->findChild<QComboBox*>(control_name(1000))->setCurrentIndex(genre);
-        auto* list = screen->findChild<QListWidget*>(control_name(1001));
+        screen->findChild<QComboBox*>(control_name(select_ids::genre_box))->setCurrentIndex(genre);
+        auto* list = screen->findChild<QListWidget*>(control_name(select_ids::title_list));
         list->findItems(title, Qt::MatchExactly).value(0)->setSelected(true);
         screen->accept();
     };
@@ -151,14 +157,15 @@ private slots:
                 script.then("select", choose(genre, name))
                     .then("war",
                           [&](QDialog* screen) {
-                              auto* link =
-                                  screen->findChild<mirevo::screens::hreftext*>(control_name(1002));
+                              auto* link = screen->findChild<screens::hreftext*>(
+                                  control_name(war_ids::provider_link));
                               plain_notice = !link->leads_somewhere();
                               screen->accept();
                           })
                     .then("answer", [&](QDialog* screen) {
-                        first_question =
-                            screen->findChild<QPlainTextEdit*>(control_name(1003))->toPlainText();
+                        const auto* question = screen->findChild<QPlainTextEdit*>(
+                            control_name(answer_ids::question_view));
+                        first_question = question->toPlainText();
                         screen->reject();
                     });
                 script.run([&] { mirevo::run_pass(*record, &main_screen); });

@@ -29,6 +29,8 @@
 
 using namespace mirevo;
 using namespace mirevo::test;
+namespace answer_ids = mirevo::screens::answer_ids;
+namespace desin_ids = mirevo::screens::desin_ids;
 
 namespace {
 
@@ -153,7 +155,8 @@ int child_pass(const QString& part) {
     if (part == QStringLiteral("kill")) {
         script.then("answer", [](QDialog* s) {
             type_answers(s, answers(), 1, kCrashQuestion - 1);
-            commit_input(control<QPlainTextEdit>(s, 1004), QStringLiteral("typed but never kept"));
+            commit_input(control<QPlainTextEdit>(s, answer_ids::answer_edit),
+                         QStringLiteral("typed but never kept"));
             // Drafts are saved by a worker: the crash comes once it has caught up.
             QTRY_VERIFY_WITH_TIMEOUT(saved_draft() && saved_draft()->question == kCrashQuestion,
                                      120000);
@@ -167,7 +170,8 @@ int child_pass(const QString& part) {
     } else if (part.startsWith(QStringLiteral("answer:"))) {
         script.then("answer", [signal_number](QDialog* s) {
             type_answers(s, answers(), 1, 2);
-            commit_input(control<QPlainTextEdit>(s, 1004), QStringLiteral("書きかけ"));
+            commit_input(control<QPlainTextEdit>(s, answer_ids::answer_edit),
+                         QStringLiteral("書きかけ"));
             std::raise(signal_number);  // ends from the event loop, right after this
         });
     } else {
@@ -177,7 +181,7 @@ int child_pass(const QString& part) {
             std::raise(signal_number);
         });
     }
-    script.run([&] { click(&main_screen, 1); });
+    script.run([&] { click(&main_screen, screens::ok); });
     return 3;  // the child should have ended on its signal
 }
 
@@ -221,8 +225,8 @@ private slots:
             .then("answer", answer_all(answers()))
             .then("desin", choose_design(kDesign))
             .then("filemirevo", name_the_page(QStringLiteral("whole")))
-            .then("last", [](QDialog* screen) { click(screen, 1); });
-        whole.run([&] { click(&pass_->main_screen, 1); });
+            .then("last", [](QDialog* screen) { click(screen, screens::ok); });
+        whole.run([&] { click(&pass_->main_screen, screens::ok); });
         QVERIFY2(whole.done(), qPrintable(whole.failure()));
         QVERIFY(draft_names().empty());  // the written page ends the draft
 
@@ -242,13 +246,14 @@ private slots:
         resumed
             .then("answer",
                   [&](QDialog* screen) {
-                      shown_answer = control<QPlainTextEdit>(screen, 1004)->toPlainText();
+                      shown_answer =
+                          control<QPlainTextEdit>(screen, answer_ids::answer_edit)->toPlainText();
                       type_answers(screen, answers(), kCrashQuestion, kQuestionCount);
                   })
             .then("desin", choose_design(kDesign))
             .then("filemirevo", name_the_page(QStringLiteral("resumed")))
-            .then("last", [](QDialog* screen) { click(screen, 1); });
-        resumed.run([&] { click(&pass_->main_screen, 1); });
+            .then("last", [](QDialog* screen) { click(screen, screens::ok); });
+        resumed.run([&] { click(&pass_->main_screen, screens::ok); });
         QVERIFY2(resumed.done(), qPrintable(resumed.failure()));
         QCOMPARE(
             first_lines(boxes.texts()),
@@ -272,12 +277,12 @@ private slots:
         int question = 0;
         ModalScript script;
         script.then("answer", [&](QDialog* s) {
-            shown = control<QPlainTextEdit>(s, 1004)->toPlainText();
+            shown = control<QPlainTextEdit>(s, answer_ids::answer_edit)->toPlainText();
             question = pass_->record->q_no;
             first = QString::fromStdString(std::string(pass_->record->answers[1].view()));
             cancel_with_yes(boxes, s);
         });
-        script.run([&] { click(&pass_->main_screen, 1); });
+        script.run([&] { click(&pass_->main_screen, screens::ok); });
         QVERIFY2(script.done(), qPrintable(script.failure()));
         QCOMPARE(question, 7);
         QCOMPARE(first, QStringLiteral("first answer"));
@@ -291,13 +296,14 @@ private slots:
         script.then("select", choose_set)
             .then("war", read_the_notice)
             .then("answer", [&](QDialog* s) {
-                commit_input(control<QPlainTextEdit>(s, 1004), QStringLiteral("下書き"));
+                commit_input(control<QPlainTextEdit>(s, answer_ids::answer_edit),
+                             QStringLiteral("下書き"));
                 // Saved once typing has paused, without "次へ".
                 QTRY_VERIFY_WITH_TIMEOUT(saved_draft() != nullptr, 20000);
                 saved = saved_draft()->answers[1] == test::sjis("下書き");
                 cancel_with_yes(boxes, s);
             });
-        script.run([&] { click(&pass_->main_screen, 1); });
+        script.run([&] { click(&pass_->main_screen, screens::ok); });
         QVERIFY2(script.done(), qPrintable(script.failure()));
         QVERIFY(saved);
         QVERIFY(draft_names().empty());  // the confirmed cancel ends the draft
@@ -315,13 +321,14 @@ private slots:
         script.then("select", choose_set)
             .then("war", read_the_notice)
             .then("answer", [&](QDialog* s) {
-                QTest::keyClicks(control<QPlainTextEdit>(s, 1004), QStringLiteral("new"));
-                click(s, 1);
+                QTest::keyClicks(control<QPlainTextEdit>(s, answer_ids::answer_edit),
+                                 QStringLiteral("new"));
+                click(s, screens::ok);
                 QTRY_COMPARE_WITH_TIMEOUT(drafts_on_disk().size(), std::size_t{2}, 20000);
                 while_answering = drafts_on_disk();
                 cancel_with_yes(boxes, s);
             });
-        script.run([&] { click(&pass_->main_screen, 1); });
+        script.run([&] { click(&pass_->main_screen, screens::ok); });
         QVERIFY2(script.done(), qPrintable(script.failure()));
         QCOMPARE(while_answering.size(), std::size_t{2});
         QCOMPARE(draft_names(), std::set<std::string>{"draft-planted"});
@@ -340,12 +347,13 @@ private slots:
         script.then("select", choose_set)
             .then("war", read_the_notice)
             .then("answer", [&](QDialog* s) {
-                QTest::keyClicks(control<QPlainTextEdit>(s, 1004), QStringLiteral("other"));
-                click(s, 1);
+                QTest::keyClicks(control<QPlainTextEdit>(s, answer_ids::answer_edit),
+                                 QStringLiteral("other"));
+                click(s, screens::ok);
                 QTRY_COMPARE_WITH_TIMEOUT(drafts_on_disk().size(), std::size_t{2}, 20000);
                 cancel_with_yes(boxes, s);
             });
-        script.run([&] { click(&pass_->main_screen, 1); });
+        script.run([&] { click(&pass_->main_screen, screens::ok); });
         QVERIFY2(script.done(), qPrintable(script.failure()));
         QCOMPARE(first_lines(boxes.texts()).value(1), kOpenFailure);
         QCOMPARE(boxes.shown().at(1).owner, &pass_->main_screen);  // over the main screen
@@ -384,7 +392,7 @@ private slots:
         Boxes boxes;
         ModalScript script;
         script.then("select", [](QDialog* screen) { screen->reject(); });
-        script.run([&] { click(&pass_->main_screen, 1); });
+        script.run([&] { click(&pass_->main_screen, screens::ok); });
         QVERIFY2(script.done(), qPrintable(script.failure()));
         QCOMPARE(boxes.shown().size(), std::size_t{1});
         const QString text = boxes.shown().front().text;
@@ -431,7 +439,7 @@ private slots:
                 question = pass_->record->q_no;
                 s->done(QDialog::Rejected);
             });
-        script.run([&] { click(&pass_->main_screen, 1); });
+        script.run([&] { click(&pass_->main_screen, screens::ok); });
         QVERIFY2(script.done(), qPrintable(script.failure()));
         QCOMPARE(listed.size(), 2);
         QVERIFY2(listed[0].contains(QStringLiteral("質問30まで")) &&
@@ -449,7 +457,7 @@ private slots:
         Boxes boxes;
         ModalScript script;
         script.then("select", [](QDialog* screen) { screen->reject(); });
-        script.run([&] { click(&pass_->main_screen, 1); });
+        script.run([&] { click(&pass_->main_screen, screens::ok); });
         QVERIFY2(script.done(), qPrintable(script.failure()));
         QCOMPARE(boxes.shown().size(), std::size_t{1});
         QVERIFY(boxes.shown().front().text.contains(QStringLiteral("新しい版")));
@@ -469,12 +477,13 @@ private slots:
         second.then("select", choose_set)
             .then("war", read_the_notice)
             .then("answer", [&](QDialog* s) {
-                QTest::keyClicks(control<QPlainTextEdit>(s, 1004), QStringLiteral("second"));
-                click(s, 1);
+                QTest::keyClicks(control<QPlainTextEdit>(s, answer_ids::answer_edit),
+                                 QStringLiteral("second"));
+                click(s, screens::ok);
                 QTRY_COMPARE_WITH_TIMEOUT(drafts_on_disk().size(), std::size_t{2}, 20000);
                 cancel_with_yes(boxes, s);
             });
-        second.run([&] { click(&pass_->main_screen, 1); });
+        second.run([&] { click(&pass_->main_screen, screens::ok); });
         QVERIFY2(second.done(), qPrintable(second.failure()));
         QCOMPARE(boxes.shown().size(), std::size_t{1});  // the cancel question only
         QVERIFY(saved_draft() && saved_draft()->question == 6);
@@ -484,7 +493,7 @@ private slots:
         boxes.clear();
         ModalScript third;
         third.then("select", [](QDialog* screen) { screen->reject(); });
-        third.run([&] { click(&pass_->main_screen, 1); });
+        third.run([&] { click(&pass_->main_screen, screens::ok); });
         QVERIFY2(third.done(), qPrintable(third.failure()));
         QCOMPARE(first_lines(boxes.texts()),
                  QStringList{QStringLiteral("前回の続きがあります（大学生に100の質問、質問6まで）。"
@@ -539,15 +548,16 @@ private slots:
             {
                 FailingCall full(FailingCall::write, ENOSPC);
                 for (int step = 0; step < 3; ++step) {
-                    QTest::keyClicks(control<QPlainTextEdit>(s, 1004), QStringLiteral("lost"));
-                    click(s, 1);
+                    QTest::keyClicks(control<QPlainTextEdit>(s, answer_ids::answer_edit),
+                                     QStringLiteral("lost"));
+                    click(s, screens::ok);
                 }
                 QTRY_COMPARE_WITH_TIMEOUT(boxes.shown().size(), std::size_t{2}, 20000);
             }
             after_failures = drafts_on_disk();
             cancel_with_yes(boxes, s);
         });
-        script.run([&] { click(&pass_->main_screen, 1); });
+        script.run([&] { click(&pass_->main_screen, screens::ok); });
         QVERIFY2(script.done(), qPrintable(script.failure()));
         QCOMPARE(after_failures.size(), std::size_t{1});
         QVERIFY(after_failures.front() == earlier);
@@ -566,17 +576,17 @@ private slots:
             boxes.answer_next(Answer::yes);
             plant(drafts::encode(sample_draft(kQuestionCount)));
             ModalScript script;
-            script.then("answer", [](QDialog* s) { click(s, 1); })
+            script.then("answer", [](QDialog* s) { click(s, screens::ok); })
                 .then("desin", choose_design(kDesign))
                 .then("filemirevo", name_the_page(QStringLiteral("done")))
-                .then("last", [](QDialog* screen) { click(screen, 1); });
-            script.run([&] { click(&pass_->main_screen, 1); });
+                .then("last", [](QDialog* screen) { click(screen, screens::ok); });
+            script.run([&] { click(&pass_->main_screen, screens::ok); });
             QVERIFY2(script.done(), qPrintable(script.failure()));
         }
         Boxes boxes;
         ModalScript again;
         again.then("select", [](QDialog* screen) { screen->reject(); });
-        again.run([&] { click(&pass_->main_screen, 1); });
+        again.run([&] { click(&pass_->main_screen, screens::ok); });
         QVERIFY2(again.done(), qPrintable(again.failure()));
         QVERIFY(boxes.shown().empty());
     }
@@ -590,15 +600,15 @@ private slots:
         boxes.answer_next(Answer::yes);
         int chosen = -2;
         ModalScript script;
-        script.then("answer", [](QDialog* s) { click(s, 1); })
+        script.then("answer", [](QDialog* s) { click(s, screens::ok); })
             .then("desin",
                   [&](QDialog* s) {
-                      chosen = control<QComboBox>(s, 1000)->currentIndex();
-                      click(s, 1);
+                      chosen = control<QComboBox>(s, desin_ids::design_list)->currentIndex();
+                      click(s, screens::ok);
                   })
             .then("filemirevo", name_the_page(QStringLiteral("restored")))
-            .then("last", [](QDialog* screen) { click(screen, 1); });
-        script.run([&] { click(&pass_->main_screen, 1); });
+            .then("last", [](QDialog* screen) { click(screen, screens::ok); });
+        script.run([&] { click(&pass_->main_screen, screens::ok); });
         QVERIFY2(script.done(), qPrintable(script.failure()));
         QCOMPARE(chosen, kDesign);
         QVERIFY(read_bytes(QStringLiteral("restored.html")).size() > 0);
@@ -613,7 +623,7 @@ private slots:
         boxes.answer_next(Answer::yes);
         ModalScript script;
         script.then("answer", [&](QDialog* s) { s->done(QDialog::Rejected); });
-        script.run([&] { click(&pass_->main_screen, 1); });
+        script.run([&] { click(&pass_->main_screen, screens::ok); });
         QVERIFY2(script.done(), qPrintable(script.failure()));
         QCOMPARE(boxes.shown().size(), std::size_t{2});
         QVERIFY2(boxes.texts().at(1).contains(QStringLiteral("変わっています")),

@@ -16,14 +16,15 @@ using mirevo::WizardRecord;
 using mirevo::screens::control_name;
 using SelectScreen = mirevo::screens::select;
 using mirevo::test::Boxes;
+namespace select_ids = mirevo::screens::select_ids;
 
 namespace {
 
 QComboBox* genre_box(SelectScreen& screen) {
-    return screen.findChild<QComboBox*>(control_name(1000));
+    return screen.findChild<QComboBox*>(control_name(select_ids::genre_box));
 }
 QListWidget* title_list(SelectScreen& screen) {
-    return screen.findChild<QListWidget*>(control_name(1001));
+    return screen.findChild<QListWidget*>(control_name(select_ids::title_list));
 }
 QPushButton* button(SelectScreen& screen, int id) {
     return screen.findChild<QPushButton*>(control_name(id));
@@ -72,7 +73,8 @@ private slots:
                                       "職業", "その他"}));
         QCOMPARE(title_list(screen)->count(), 0);
         // A screen reader names the genre box after its label.
-        QCOMPARE(screen.findChild<QLabel*>(QStringLiteral("ctl1002"))->buddy(), genre_box(screen));
+        QCOMPARE(screen.findChild<QLabel*>(control_name(select_ids::genre_label))->buddy(),
+                 genre_box(screen));
         QCOMPARE(title_list(screen)->accessibleName(), QStringLiteral("質問の一覧"));
         QCOMPARE(empty_answers(*record), mirevo::kQuestionCount);
         QCOMPARE(record->answers[0].view(), "old answer");  // slot 0 is never touched
@@ -112,13 +114,13 @@ private slots:
         Boxes boxes;
         SelectScreen screen(*record);
         screen.show();
-        button(screen, 1)->click();  // right after opening
+        button(screen, mirevo::screens::ok)->click();  // right after opening
         genre_box(screen)->setCurrentIndex(0);
         title_list(screen)->setCurrentRow(1);
         genre_box(screen)->setCurrentIndex(3);  // another genre drops the selection
         QVERIFY(title_list(screen)->selectedItems().isEmpty());
         QCOMPARE(title_list(screen)->count(), 3);
-        button(screen, 1)->click();
+        button(screen, mirevo::screens::ok)->click();
 
         QCOMPARE(boxes.shown().size(), std::size_t(2));
         for (const auto& message : boxes.shown()) {
@@ -190,7 +192,7 @@ private slots:
         screen.show();
         QApplication::setActiveWindow(&screen);
         QVERIFY(QTest::qWaitForWindowActive(&screen));
-        QCOMPARE(QApplication::focusWidget(), button(screen, 1));
+        QCOMPARE(QApplication::focusWidget(), button(screen, mirevo::screens::ok));
         // Tab order: 回答する, キャンセル, genre box, title list.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -28,7 +28,7 @@ private slots:
     // only the main screen has.
     void has_its_icon_and_a_fixed_size() {
         start screen(mirevo::app::instance().record());
-        QVERIFY(button(screen, 1)->isDefault());
+        QVERIFY(button(screen, mirevo::screens::ok)->isDefault());
         QCOMPARE(screen.findChildren<QLabel*>().front()->text(), QString::fromUtf8(start::kCredit));
         QCOMPARE(screen.findChildren<QLabel*>().front()->alignment() & Qt::AlignHorizontal_Mask,
                  Qt::AlignRight);
@@ -40,7 +40,7 @@ private slots:
         const QImage icon = screen.windowIcon().pixmap(64, 64).toImage();
         QCOMPARE(icon.pixelColor(6, 32).blue() > 150 && icon.pixelColor(6, 32).red() < 80, true);
         QCOMPARE(icon.pixelColor(0, 0).alpha(), 0);
-        QVERIFY(button(screen, 1)->accessibleName() == QStringLiteral("作成"));
+        QVERIFY(button(screen, mirevo::screens::ok)->accessibleName() == QStringLiteral("作成"));
     }
 
     void title_bar_has_no_close_minimise_or_maximise_button() {
@@ -59,7 +59,7 @@ private slots:
         start screen(mirevo::app::instance().record());
         screen.show();
         QVERIFY(QTest::qWaitForWindowExposed(&screen));
-        QCOMPARE(screen.focusWidget(), button(screen, 1));
+        QCOMPARE(screen.focusWidget(), button(screen, mirevo::screens::ok));
     }
 
     void quit_and_escape_end_it_without_asking_data() {
@@ -77,7 +77,7 @@ private slots:
             if (by_escape) {
                 QTest::keyClick(shown, Qt::Key_Escape);
             } else {
-                button(*shown, 2)->click();
+                button(*shown, mirevo::screens::cancel)->click();
             }
         });
         int result = -1;

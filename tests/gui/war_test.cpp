@@ -13,6 +13,7 @@ using mirevo::screens::control_name;
 using mirevo::screens::hreftext;
 using mirevo::screens::war;
 using mirevo::test::Boxes;
+namespace war_ids = mirevo::screens::war_ids;
 
 namespace {
 
@@ -23,7 +24,7 @@ void write_raw_set(const QByteArray& bytes) {
 }
 
 hreftext* link_of(war& screen) {
-    return screen.findChild<hreftext*>(control_name(1002));
+    return screen.findChild<hreftext*>(control_name(war_ids::provider_link));
 }
 
 }  // namespace

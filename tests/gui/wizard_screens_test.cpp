@@ -27,6 +27,10 @@
 using namespace mirevo;
 using namespace mirevo::test;
 using screens::control_name;
+namespace answer_ids = screens::answer_ids;
+namespace desin_ids = screens::desin_ids;
+namespace filemirevo_ids = screens::filemirevo_ids;
+namespace select_ids = screens::select_ids;
 
 namespace {
 
@@ -70,13 +74,16 @@ QStringList shown_texts(const QWidget& screen) {
 
 // What the user has typed or chosen on a screen that holds the pass's work.
 QString work_on(const QDialog& screen) {
-    if (const auto* edit = screen.findChild<QPlainTextEdit*>(control_name(1004))) {
+    if (const auto* edit =
+            screen.findChild<QPlainTextEdit*>(control_name(answer_ids::answer_edit))) {
         return edit->toPlainText();
     }
-    if (const auto* list = screen.findChild<QComboBox*>(control_name(1000))) {
+    if (const auto* list = screen.findChild<QComboBox*>(control_name(desin_ids::design_list))) {
         return list->currentText();
     }
-    if (const auto* name = screen.findChild<QLineEdit*>(control_name(1003))) return name->text();
+    if (const auto* name = screen.findChild<QLineEdit*>(control_name(filemirevo_ids::name_edit))) {
+        return name->text();
+    }
     return {};
 }
 
@@ -286,7 +293,8 @@ private slots:
         boxes.answer_next(yes ? Answer::yes : Answer::no);
 
         if (how == QLatin1String("button")) {
-            QTest::mouseClick(screen->findChild<QPushButton*>(control_name(2)), Qt::LeftButton);
+            QTest::mouseClick(screen->findChild<QPushButton*>(control_name(screens::cancel)),
+                              Qt::LeftButton);
         } else if (how == QLatin1String("escape")) {
             QTest::keyClick(screen.get(), Qt::Key_Escape);
         } else {
@@ -313,8 +321,8 @@ private:
         if (name == QLatin1String("start")) return std::make_unique<start>(record_);
         if (name == QLatin1String("select")) {
             auto screen = std::make_unique<screens::select>(record_);
-            screen->findChild<QComboBox*>(control_name(1000))->setCurrentIndex(3);
-            auto* list = screen->findChild<QListWidget*>(control_name(1001));
+            screen->findChild<QComboBox*>(control_name(select_ids::genre_box))->setCurrentIndex(3);
+            auto* list = screen->findChild<QListWidget*>(control_name(select_ids::title_list));
             list->findItems(kTitle, Qt::MatchExactly).value(0)->setSelected(true);
             return screen;
         }
@@ -325,7 +333,7 @@ private:
         if (name == QLatin1String("answer")) {
             auto screen = std::make_unique<screens::answer>(record_);
             if (!screen->load()) return nullptr;
-            auto* edit = screen->findChild<QPlainTextEdit*>(control_name(1004));
+            auto* edit = screen->findChild<QPlainTextEdit*>(control_name(answer_ids::answer_edit));
             commit_input(edit, QStringLiteral("みれぼ太郎"));
             QTest::keyClick(edit, Qt::Key_Return);
             commit_input(edit, QStringLiteral("ミレボと呼ばれています。"));
@@ -333,12 +341,12 @@ private:
         }
         if (name == QLatin1String("desin")) {
             auto screen = std::make_unique<screens::desin>(record_);
-            screen->findChild<QComboBox*>(control_name(1000))->setCurrentIndex(9);
+            screen->findChild<QComboBox*>(control_name(desin_ids::design_list))->setCurrentIndex(9);
             return screen;
         }
         if (name == QLatin1String("filemirevo")) {
             auto screen = std::make_unique<screens::filemirevo>(record_);
-            QTest::keyClicks(screen->findChild<QLineEdit*>(control_name(1003)),
+            QTest::keyClicks(screen->findChild<QLineEdit*>(control_name(filemirevo_ids::name_edit)),
                              QStringLiteral("jikoshoukai"));
             return screen;
         }

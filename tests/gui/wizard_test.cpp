@@ -17,12 +17,16 @@
 #include "app/start.h"
 #include "pass_steps.h"
 #include "screens/dialog_template.h"
+#include "screens/last.h"
 #include "wizard_harness.h"
 #include "writer/designs.h"
 
 using namespace mirevo;
 using namespace mirevo::test;
 using screens::control_name;
+namespace answer_ids = screens::answer_ids;
+namespace filemirevo_ids = screens::filemirevo_ids;
+namespace last_ids = screens::last_ids;
 
 namespace {
 
@@ -73,10 +77,10 @@ private slots:
             .then("desin", choose_design(design))
             .then("filemirevo", name_the_page(QStringLiteral("page")))
             .then("last", [&](QDialog* screen) {
-                shown_path = control<QLabel>(screen, 1003)->toolTip();
-                click(screen, 1);
+                shown_path = control<QLabel>(screen, last_ids::page_link)->toolTip();
+                click(screen, screens::ok);
             });
-        script.run([&] { click(&pass_->main_screen, 1); });  // "作成"
+        script.run([&] { click(&pass_->main_screen, screens::ok); });  // "作成"
 
         QVERIFY2(script.done(), qPrintable(script.failure()));
         QVERIFY2(boxes.shown().empty(), qPrintable(boxes.texts().join(QLatin1Char('|'))));
@@ -106,7 +110,7 @@ private slots:
             .then("desin", choose_design(4))
             .then("filemirevo", name_the_page(QStringLiteral("lines")))
             .then("last", [](QDialog* screen) { QTest::keyClick(screen, Qt::Key_Escape); });
-        script.run([&] { click(&pass_->main_screen, 1); });
+        script.run([&] { click(&pass_->main_screen, screens::ok); });
         QVERIFY2(script.done(), qPrintable(script.failure()));
 
         QCOMPARE(std::string(pass_->record->answers[1].view()),
@@ -137,9 +141,11 @@ private slots:
         script.then("select", choose_set).then("war", read_the_notice);
         if (where == QLatin1String("answer")) {
             script.then("answer", [&](QDialog* screen) {
-                QTest::keyClicks(control<QPlainTextEdit>(screen, 1004), QStringLiteral("first"));
-                click(screen, 1);
-                QTest::keyClicks(control<QPlainTextEdit>(screen, 1004), QStringLiteral("draft"));
+                QTest::keyClicks(control<QPlainTextEdit>(screen, answer_ids::answer_edit),
+                                 QStringLiteral("first"));
+                click(screen, screens::ok);
+                QTest::keyClicks(control<QPlainTextEdit>(screen, answer_ids::answer_edit),
+                                 QStringLiteral("draft"));
                 cancel_with_yes(boxes, screen);
             });
         } else {
@@ -150,13 +156,14 @@ private slots:
                             : choose_design(2));
             if (where == QLatin1String("filemirevo")) {
                 script.then("filemirevo", [&](QDialog* screen) {
-                    QTest::keyClicks(control<QLineEdit>(screen, 1003), QStringLiteral("page"));
+                    QTest::keyClicks(control<QLineEdit>(screen, filemirevo_ids::name_edit),
+                                     QStringLiteral("page"));
                     boxes.answer_next(Answer::yes);
                     screen->close();  // the close box
                 });
             }
         }
-        script.run([&] { click(&pass_->main_screen, 1); });
+        script.run([&] { click(&pass_->main_screen, screens::ok); });
 
         QVERIFY2(script.done(), qPrintable(script.failure()));
         QCOMPARE(boxes.texts(), QStringList{kQuitQuestion});
@@ -173,7 +180,7 @@ private slots:
                                     [](const auto& slot) { return slot.empty(); });
             screen->reject();
         });
-        again.run([&] { click(&pass_->main_screen, 1); });
+        again.run([&] { click(&pass_->main_screen, screens::ok); });
         QVERIFY2(again.done(), qPrintable(again.failure()));
         QVERIFY(all_empty);
     }
@@ -190,7 +197,7 @@ private slots:
                       read_the_notice(screen);
                   })
             .then("select", [](QDialog* screen) { QTest::keyClick(screen, Qt::Key_Escape); });
-        script.run([&] { click(&pass_->main_screen, 1); });
+        script.run([&] { click(&pass_->main_screen, screens::ok); });
         QVERIFY2(script.done(), qPrintable(script.failure()));
         QCOMPARE(first_lines(boxes.texts()), QStringList{kOpenFailure});
         QVERIFY(boxes.shown().front().icon == Icon::warning);
