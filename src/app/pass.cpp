@@ -194,6 +194,12 @@ Step run_answers(WizardRecord& record, QWidget* owner, DraftKeeper& keeper,
     return Step::end;
 }
 
+// A pass that starts at the set selection starts with no answers and no design.
+void start_afresh(WizardRecord& record) {
+    for (int slot = 1; slot <= kQuestionCount; ++slot) record.answers[slot].clear();
+    record.design.clear();
+}
+
 // Select, notice, questions: where a missing set file can send the user back.
 // Going on from a draft starts at its question, with the set file read afresh.
 bool choose_and_answer(WizardRecord& record, QWidget* owner, DraftKeeper& keeper,
@@ -201,6 +207,7 @@ bool choose_and_answer(WizardRecord& record, QWidget* owner, DraftKeeper& keeper
     for (;;) {
         Step step = Step::next;
         if (!resumed) {
+            start_afresh(record);
             if (!run_plain<screens::select>(record, owner)) return false;
             step = run_loading<screens::war>(record, owner);
         }
@@ -216,11 +223,7 @@ bool choose_and_answer(WizardRecord& record, QWidget* owner, DraftKeeper& keeper
 void run_pass(WizardRecord& record, QWidget* main_screen) {
     DraftKeeper keeper(main_screen);
     std::optional<drafts::Draft> resumed = offer_drafts(keeper, main_screen);
-    if (resumed) {
-        drafts::put_into(*resumed, record);
-    } else {
-        record.design.clear();  // a new pass chooses its design afresh
-    }
+    if (resumed) drafts::put_into(*resumed, record);
     if (!choose_and_answer(record, main_screen, keeper, std::move(resumed))) return;
     if (!run_plain<screens::desin>(record, main_screen)) {
         keeper.discard();  // ends only once the user has confirmed

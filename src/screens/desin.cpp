@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QTimer>
 
 #include "screens/hreftext.h"
 #include "screens/message_box.h"
@@ -73,6 +74,30 @@ desin::desin(WizardRecord& record, QWidget* parent)
 }
 
 void desin::prepare_links() {
+    for (int i = 0; i < writer::kDesignCount; ++i) {
+        const writer::Design& design = writer::designs()[std::size_t(i)];
+        auto* link = control<hreftext>(desin_ids::first_preview + i);
+        link->SetToolTip(from_utf8(design.label));
+        // Four links read "青版"; the name says which design each one shows.
+        link->setAccessibleName(from_utf8(design.name) + QStringLiteral("のプレビュー"));
+    }
+    // The credited site's address is a build setting; without one the credit
+    // reads as plain text.
+    auto* credit = control<hreftext>(desin_ids::credit);
+    credit->SetURL(credit_address());
+    credit->SetToolTip(QStringLiteral("ルミナ"));
+}
+
+void desin::showEvent(QShowEvent* event) {
+    TemplateDialog::showEvent(event);
+    // The screen shows at once; the pages behind its links follow right after.
+    if (!previews_asked_) {
+        previews_asked_ = true;
+        QTimer::singleShot(0, this, &desin::write_previews);
+    }
+}
+
+void desin::write_previews() {
     // Each preview shows the user's own page in its design; the sample page
     // stands in where that cannot be written.
     const QString samples = previews::find_folder(previews::candidate_folders());
@@ -86,15 +111,8 @@ void desin::prepare_links() {
         link->SetURL(previews::address(folder, design.preview_file));
         // Preview pages are local files: the opener takes them from this folder only.
         link->allow_files_in(folder);
-        link->SetToolTip(from_utf8(design.label));
-        // Four links read "青版"; the name says which design each one shows.
-        link->setAccessibleName(from_utf8(design.name) + QStringLiteral("のプレビュー"));
     }
-    // The credited site's address is a build setting; without one the credit
-    // reads as plain text.
-    auto* credit = control<hreftext>(desin_ids::credit);
-    credit->SetURL(credit_address());
-    credit->SetToolTip(QStringLiteral("ルミナ"));
+    previews_ready_ = true;
 }
 
 QByteArray desin::credit_address() {

@@ -40,11 +40,21 @@ public:
     // Escape and the close box: ends the screen only when the user confirms.
     void reject() override;
 
+    // True once the preview links lead to their pages, written after the
+    // screen has shown.
+    bool previews_ready() const { return previews_ready_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void prepare_links();
+    void write_previews();
 
     WizardRecord& record_;
     QComboBox* design_list_;
+    bool previews_asked_ = false;
+    bool previews_ready_ = false;
 };
 
 }  // namespace mirevo::screens

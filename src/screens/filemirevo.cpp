@@ -77,6 +77,7 @@ void filemirevo::accept() {
             TemplateDialog::accept();
             return;
         case writer::WriteStatus::cannot_create:
+        case writer::WriteStatus::exists:  // not from write_page, which replaces a page
             // Nothing ends here: the user corrects the name and confirms again.
             msgbox::inform(
                 this, QStringLiteral("ファイルを生成できませんでした\n") + system_reason(outcome));

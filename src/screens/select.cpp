@@ -59,7 +59,6 @@ select::select(WizardRecord& record, QWidget* parent)
         genre_box_->addItem(shown(genre.name));
     }
     genre_box_->setCurrentIndex(-1);
-    for (int slot = 1; slot <= kQuestionCount; ++slot) record_.answers[slot].clear();
     connect(genre_box_, &QComboBox::currentIndexChanged, this, &select::show_genre);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // The set selection screen: the first screen of every pass. A genre fills the
-// title list; confirming stores the chosen title in the record. Opening the
-// screen empties all the answers, so every pass starts clean.
+// title list; confirming stores the chosen title in the record. The screen
+// changes nothing else: the pass empties the answers before it shows.
 
 #include "record/wizard_record.h"
 #include "screens/dialog_template.h"

@@ -41,6 +41,10 @@ Screen open_screen(WizardRecord& record) {
     screen.list = screen.dialog->findChild<QComboBox*>(control_name(desin_ids::design_list));
     screen.decide = screen.dialog->findChild<QPushButton*>(control_name(screens::ok));
     screen.dialog->show();
+    // The preview pages are written once the screen has shown.
+    if (!QTest::qWaitFor([&] { return screen.dialog->previews_ready(); })) {
+        qFatal("the previews were never written");
+    }
     return screen;
 }
 
