@@ -59,16 +59,23 @@ int import_command(const Options& options) {
                                   (*options.import == "-" ? "standard input" : *options.import) +
                                   ": " + set.error};
     }
-    const questions::UserSetFolder user = questions::user_set_folder();
-    if (user.folder.empty()) throw Stop{kBadInput, user.error};
+    const fs::path folder = places::user_set_folder();
     // The name the set lookup reads, an old archive's Shift-JIS name included.
-    const fs::path target = questions::set_file_path(title, user.folder);
+    const fs::path target = questions::set_file_path(title, folder);
     std::error_code error;
     if (!options.force && fs::exists(fs::symlink_status(target, error))) {
         throw Stop{kBadInput, target.string() + " exists; --force replaces it"};
     }
-    create_folder(user.folder);
-    stop_unless_written(writer::write_file_atomically(target, set.file));
+    create_folder(folder);
+    // Without --force the set is made only under a free name, so of two
+    // imports at once exactly one wins and the other is told.
+    const writer::WriteOutcome outcome = options.force
+                                             ? writer::write_file_atomically(target, set.file)
+                                             : writer::create_file_atomically(target, set.file);
+    if (outcome.status == writer::WriteStatus::exists) {
+        throw Stop{kBadInput, target.string() + " exists; --force replaces it"};
+    }
+    stop_unless_written(outcome);
     // q_mat of the current folder is searched first and may hide the new set.
     const fs::path found = questions::find_set_file(title, places::set_folders());
     if (found != target) {

@@ -370,8 +370,4 @@ ImportedSet import_set(std::string_view list) {
     }
 }
 
-UserSetFolder user_set_folder() {
-    return {places::user_set_folder(), {}};
-}
-
 }  // namespace mirevo::questions

@@ -37,15 +37,4 @@ struct ImportedSet {
 // file).
 ImportedSet import_set(std::string_view list);
 
-struct UserSetFolder {
-    std::filesystem::path folder;  // empty when there is none
-    std::string error;             // why not, in UTF-8
-};
-
-// The user's own set folder, $XDG_DATA_HOME/mirevo/q_mat or
-// ~/.local/share/mirevo/q_mat: the one of set_folders() that belongs to the
-// user. None when the environment names no absolute folder that set_folders()
-// searches.
-UserSetFolder user_set_folder();
-
 }  // namespace mirevo::questions

@@ -633,6 +633,35 @@ TEST_F(PageCliImport, ARefusalExitsTwoNamingTheLineAndLeavesTheFolderAsItWas) {
     EXPECT_EQ(entries(), (std::set<std::string>{"list.txt", "q_mat"}));
 }
 
+// Two imports of different lists into one title at the same moment: exactly
+// one makes the set, whole, and the other is told that it exists.
+TEST_F(PageCliImport, OfTwoImportsAtOnceExactlyOneWins) {
+    std::vector<std::string> other = list_lines();
+    other[0] = "別の提供者";
+    write_file(work_ / "a.txt", list_text(list_lines()));
+    write_file(work_ / "b.txt", list_text(other));
+    const std::string sets[] = {questions::import_set(list_text(list_lines())).file,
+                                questions::import_set(list_text(other)).file};
+    std::string command = "cd " + shell_quoted(work_.path().native()) + " && { ";
+    for (const char* list : {"a", "b"}) {
+        command += "(" + shell_quoted(MIREVO_PAGE_BIN) + " --import " + list + ".txt --set " +
+                   shell_quoted(std::string(kImportTitle)) + " >/dev/null 2>" + list +
+                   ".err; echo $? >" + list + ".status) & ";
+    }
+    command += "wait; }";
+    for (int round = 0; round < 20; ++round) {
+        fs::remove(set_file(kImportTitle));
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        const std::string a = read_file(work_ / "a.status"), b = read_file(work_ / "b.status");
+        ASSERT_TRUE((a == "0\n" && b == "2\n") || (a == "2\n" && b == "0\n")) << a << b;
+        const std::string loser = read_file(work_ / (a == "2\n" ? "a.err" : "b.err"));
+        EXPECT_NE(loser.find("exists; --force replaces it"), std::string::npos) << loser;
+        EXPECT_EQ(read_file(set_file(kImportTitle)), sets[a == "0\n" ? 0 : 1]);
+        EXPECT_EQ(test::names_in(q_mat_),
+                  std::set<std::string>{std::string(kImportTitle) + ".txt"});
+    }
+}
+
 // A Shift-JIS list from standard input; the set of the same title in q_mat of
 // the current folder, which the lookup reads first, is warned about.
 TEST_F(PageCliImport, ForceReplacesAnExistingSet) {

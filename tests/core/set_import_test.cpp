@@ -265,7 +265,7 @@ TEST(UserSetFolder, IsTheDataHomeFolderThatTheLookupSearches) {
     const test::EnvironmentVariable home("HOME", "/home/someone");
     const struct {
         std::string data_home;
-        fs::path folder;  // empty when there is none
+        fs::path folder;
     } cases[] = {
         {"/data", "/data/mirevo/q_mat"},
         {"", "/home/someone/.local/share/mirevo/q_mat"},
@@ -273,12 +273,8 @@ TEST(UserSetFolder, IsTheDataHomeFolderThatTheLookupSearches) {
     };
     for (const auto& c : cases) {
         const test::EnvironmentVariable data_home("XDG_DATA_HOME", c.data_home);
-        const questions::UserSetFolder user = questions::user_set_folder();
-        EXPECT_EQ(user.folder, c.folder) << c.data_home;
-        EXPECT_EQ(user.error.empty(), !c.folder.empty()) << c.data_home << ": " << user.error;
-        if (!c.folder.empty()) {
-            EXPECT_EQ(places::set_folders().at(1), c.folder);
-        }
+        EXPECT_EQ(places::user_set_folder(), c.folder) << c.data_home;
+        EXPECT_EQ(places::set_folders().at(1), c.folder) << c.data_home;
     }
 }
 
