@@ -22,11 +22,16 @@ int list_command(const Options& /*options*/) {
     for (const questions::Genre& genre : questions::genres()) {
         std::cout << "  " << encoding::to_utf8(genre.name) << '\n';
         for (const std::string& title : genre.titles) {
-            const fs::path file = questions::find_set_file(title, folders);
+            const questions::SetLookup found = questions::look_up_set(title, folders);
             std::cout << "    " << encoding::to_utf8(title) << "  ("
-                      << (file.empty() ? std::string("no file")
-                                       : fs::absolute(file.parent_path()).string())
+                      << (found.file.empty() ? std::string("no file")
+                                             : fs::absolute(found.file.parent_path()).string())
                       << ")\n";
+            // What would hide the set, or make it seem missing.
+            for (const fs::path& skipped : found.skipped) {
+                std::cout << "      passed over " << fs::absolute(skipped).string()
+                          << ": not a regular file\n";
+            }
         }
     }
     std::cout << "Designs (--design):\n";

@@ -33,10 +33,17 @@ int design_index(std::string_view name) {
 // Why the set file could not be read: `file` could not be opened or read, or
 // no folder held it and the result says where it was looked for.
 std::string set_failure(const fs::path& file, const questions::ReadResult& read) {
+    std::string passed_over;
+    for (const fs::path& skipped : read.skipped) {
+        passed_over += "\n  " + skipped.string() + " (passed over: not a regular file)";
+    }
     if (!read.searched.empty()) {
         std::string text = "cannot find the set file; looked for it as:";
         for (const fs::path& tried : read.searched) text += "\n  " + tried.string();
-        return text;
+        return text + passed_over;
+    }
+    if (read.status == questions::ReadStatus::too_large) {
+        return "the set file " + file.string() + " is not a set file: " + read.reason;
     }
     return std::string(read.status == questions::ReadStatus::cannot_open ? "cannot open"
                                                                          : "cannot read") +
@@ -80,6 +87,10 @@ int write_command(const Options& options) {
             options.q_mat ? questions::set_file_path(record.set_name, *options.q_mat)
                           : questions::find_set_file(record.set_name, places::set_folders());
         throw Stop{kBadInput, set_failure(file, read)};
+    }
+    // Such a page is still written, as the wizard writes it, but hardly wanted.
+    if (read.questions == 0) {
+        warning_line("the set " + *options.set + " holds no questions: the page lists none");
     }
     const AnswersRead answers = read_answers(*options.answers);
     if (!answers.error.empty()) throw Stop{kBadInput, answers.error};

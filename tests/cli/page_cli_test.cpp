@@ -535,6 +535,37 @@ TEST_F(PageCli, EncodingUtf8WritesThePageInUtf8AndShiftJisStaysByteExact) {
     EXPECT_NE(utf8_page.find("絵文字&#128512;"), std::string::npos);
 }
 
+// An empty set file writes a page as the wizard does, with a warning; a
+// folder named like a set file is passed over, and --list says so.
+TEST_F(PageCli, EmptySetsAreWarnedAboutAndWhatIsNoFileIsPassedOver) {
+    write_file(work_ / "answers.txt", "");
+    write_file(work_ / "q_mat" / (std::string(kTitle) + ".txt"), "");
+    Outcome result = run(write_args());
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.err.find("warning: the set " + std::string(kTitle) + " holds no questions"),
+              std::string::npos)
+        << result.err;
+
+    const test::ScratchFolder data;
+    const test::EnvironmentVariable data_home("XDG_DATA_HOME", data.path().string());
+    fs::remove(work_ / "q_mat" / (std::string(kTitle) + ".txt"));
+    fs::create_directory(work_ / "q_mat" / (std::string(kTitle) + ".txt"));
+    fs::create_directories(data / "mirevo/q_mat");
+    write_file(data / "mirevo/q_mat" / (std::string(kTitle) + ".txt"),
+               sjis("提供者\r\nhttps://example.com/\r\n001.問1\r\n"));
+    result = run(write_args());
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_NE(read_file(work_ / "page.html").find(sjis("001.問1")), std::string::npos);
+    result = run({"--list"});
+    EXPECT_NE(result.out.find(std::string(kTitle) + "  (" + (data / "mirevo/q_mat").string() +
+                              ")\n      passed over " +
+                              (work_ / "q_mat" / (std::string(kTitle) + ".txt")).string() +
+                              ": not a regular file"),
+              std::string::npos)
+        << result.out;
+}
+
 // --- --import ---
 
 // A question list as copied from a web page, UTF-8.
