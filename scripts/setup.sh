@@ -14,9 +14,11 @@ packages=(
     dpkg-dev file
 )
 if [[ "${1:-}" == "--ci" ]]; then
-    # Sanitizer and fuzzing builds, screenshots under a real X server, and the
-    # checks of the package and of the desktop files it installs.
-    packages+=(clang libclang-rt-14-dev xvfb xauth lintian desktop-file-utils appstream)
+    # Sanitizer and fuzzing builds, screenshots under a real X server, the
+    # checks of the package and of the desktop files it installs, and the
+    # core built for WebAssembly and run by node.
+    packages+=(clang libclang-rt-14-dev xvfb xauth lintian desktop-file-utils appstream
+        emscripten nodejs)
 fi
 
 missing=()

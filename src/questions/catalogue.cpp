@@ -75,8 +75,9 @@ const std::vector<std::string>* titles_of(std::string_view genre_name) {
 }
 
 bool is_title(std::string_view title) {
-    return std::ranges::any_of(genres(), [title](const Genre& genre) {
-        return std::ranges::find(genre.titles, title) != genre.titles.end();
+    const std::span<const Genre> all = genres();
+    return std::any_of(all.begin(), all.end(), [title](const Genre& genre) {
+        return std::find(genre.titles.begin(), genre.titles.end(), title) != genre.titles.end();
     });
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 // Conversion between UTF-8 (what the desktop, file names and the command line
-// speak) and Shift-JIS / CP932 (what the record and the page hold), through iconv.
+// speak) and Shift-JIS / CP932 (what the record and the page hold), through
+// iconv, or where iconv has no CP932 through a table of iconv's CP932 that
+// gives the same results (converter.h).
 
 #include <cstddef>
 #include <string>

@@ -29,8 +29,8 @@ constexpr std::array<Design, kDesignCount> kDesigns{{
 const std::array<std::string, kDesignCount>& sjis_names() {
     static const std::array<std::string, kDesignCount> names = [] {
         std::array<std::string, kDesignCount> converted;
-        std::ranges::transform(kDesigns, converted.begin(),
-                               [](const Design& d) { return encoding::to_sjis(d.name); });
+        std::transform(kDesigns.begin(), kDesigns.end(), converted.begin(),
+                       [](const Design& d) { return encoding::to_sjis(d.name); });
         return converted;
     }();
     return names;
@@ -48,7 +48,7 @@ const std::string& design_name_sjis(int index) {
 
 const Design* find_design(std::string_view name_sjis) {
     const auto& names = sjis_names();
-    const auto found = std::ranges::find(names, name_sjis);
+    const auto found = std::find(names.begin(), names.end(), name_sjis);
     return found == names.end() ? nullptr : &kDesigns[found - names.begin()];
 }
 

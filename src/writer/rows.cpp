@@ -35,7 +35,10 @@ void RowTable::expand(std::span<const Slot> slots, Sink&& sink) const {
             sink(segment.text);
             continue;
         }
-        const auto slot = std::ranges::find(slots, std::string_view(segment.text), &Slot::key);
+        const std::string_view key = segment.text;
+        const auto slot = std::find_if(slots.begin(), slots.end(), [key](const Slot& candidate) {
+            return candidate.key == key;
+        });
         // The row tables are fixed, so a key without a value is a fault in them.
         if (slot == slots.end()) {
             throw std::logic_error("page row without a value for $" + segment.text + "$");

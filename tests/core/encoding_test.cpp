@@ -1,26 +1,54 @@
-// Conversion between UTF-8 and CP932.
+// Conversion between UTF-8 and CP932, through iconv and through the CP932
+// table alike: every test runs once for each.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "text/converter.h"
 #include "text/encoding.h"
+
+namespace mirevo::encoding {
+// Names the backend in the tests' output.
+void PrintTo(Backend backend, std::ostream* out) {
+    *out << (backend == Backend::iconv ? "iconv" : "table");
+}
+}  // namespace mirevo::encoding
 
 namespace {
 
+using mirevo::encoding::Backend;
 using mirevo::encoding::to_sjis;
 using mirevo::encoding::to_sjis_within;
 using mirevo::encoding::to_utf8;
+
+class Encoding : public ::testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override {
+        if (GetParam() == Backend::iconv && !mirevo::encoding::iconv_available()) {
+            GTEST_SKIP() << "this C library's iconv has no CP932";
+        }
+    }
+
+private:
+    mirevo::encoding::UseBackend backend_{GetParam()};
+};
+
+INSTANTIATE_TEST_SUITE_P(Backends, Encoding, ::testing::Values(Backend::iconv, Backend::table),
+                         [](const auto& info) {
+                             return info.param == Backend::iconv ? "Iconv" : "Table";
+                         });
 
 struct Pair {
     const char* utf8;
     std::string sjis;
 };
 
-TEST(Encoding, KnownBytesRoundTrip) {
+TEST_P(Encoding, KnownBytesRoundTrip) {
     const std::vector<Pair> cases = {
         {"abc\\~", "abc\\~"},
         {"ソ", "\x83\x5C"},
@@ -38,7 +66,7 @@ TEST(Encoding, KnownBytesRoundTrip) {
     }
 }
 
-TEST(Encoding, InputMethodCharactersKeepTheirCp932Twin) {
+TEST_P(Encoding, InputMethodCharactersKeepTheirCp932Twin) {
     const std::vector<Pair> cases = {
         {"\u301C", "\x81\x60"},  // WAVE DASH
         {"\uFF5E", "\x81\x60"},  // FULLWIDTH TILDE
@@ -52,7 +80,7 @@ TEST(Encoding, InputMethodCharactersKeepTheirCp932Twin) {
     for (const Pair& c : cases) EXPECT_EQ(to_sjis(c.utf8), c.sjis) << c.utf8;
 }
 
-TEST(Encoding, CharactersOutsideCp932BecomeReferences) {
+TEST_P(Encoding, CharactersOutsideCp932BecomeReferences) {
     const std::vector<Pair> cases = {
         {"\U0001F600", "&#128512;"},
         {"a한b", "a&#54620;b"},
@@ -64,7 +92,7 @@ TEST(Encoding, CharactersOutsideCp932BecomeReferences) {
     for (const Pair& c : cases) EXPECT_EQ(to_sjis(c.utf8), c.sjis) << c.sjis;
 }
 
-TEST(Encoding, UndecodableBytesShowAsReplacementCharacters) {
+TEST_P(Encoding, UndecodableBytesShowAsReplacementCharacters) {
     EXPECT_EQ(to_utf8("a\x80"
                       "b"),
               "a\uFFFD"
@@ -74,7 +102,7 @@ TEST(Encoding, UndecodableBytesShowAsReplacementCharacters) {
     EXPECT_EQ(to_utf8(""), "");
 }
 
-TEST(Encoding, FittingKeepsWholeCharactersAndReferences) {
+TEST_P(Encoding, FittingKeepsWholeCharactersAndReferences) {
     struct Case {
         const char* utf8;
         std::size_t max;
@@ -99,7 +127,7 @@ TEST(Encoding, FittingKeepsWholeCharactersAndReferences) {
     }
 }
 
-TEST(Encoding, LongTextsConvertWhole) {
+TEST_P(Encoding, LongTextsConvertWhole) {
     std::string utf8;
     for (int i = 0; i < 5000; ++i) utf8 += "あa\U0001F600";
     const std::string sjis = to_sjis(utf8);
@@ -107,11 +135,11 @@ TEST(Encoding, LongTextsConvertWhole) {
     EXPECT_EQ(to_utf8(to_sjis("あいうえおabc漢字")), "あいうえおabc漢字");
 }
 
-// Input goes to iconv in pieces, from 64 bytes and growing, small again after
+// Input goes to the converter in pieces, from 64 bytes and growing, small again after
 // each refused character: runs of kanji of every length between emoji put the
 // pieces' ends inside characters everywhere. Each must come through whole, and
 // a cut must fall between whole characters or references.
-TEST(Encoding, CharactersAcrossConversionPieces) {
+TEST_P(Encoding, CharactersAcrossConversionPieces) {
     std::string utf8 = "ab";
     std::string sjis = "ab";
     std::string back = "ab";              // sjis as UTF-8 again
@@ -136,9 +164,9 @@ TEST(Encoding, CharactersAcrossConversionPieces) {
     }
 }
 
-// Every character iconv refuses is a stop of its own: many in a row must each
+// Every character CP932 lacks is a stop of its own: many in a row must each
 // come through.
-TEST(Encoding, ManyRefusedCharactersComeThrough) {
+TEST_P(Encoding, ManyRefusedCharactersComeThrough) {
     std::string emoji;
     std::string references;
     for (int i = 0; i < 80000; ++i) emoji += "\U0001F600", references += "&#128512;";
