@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QWidget>
+#include <filesystem>
+#include <system_error>
 
 #include "screens/message_box.h"
 #include "screens/system_reason.h"
@@ -16,7 +18,10 @@ QString passed_over(const questions::ReadResult& result) {
     if (result.skipped.empty()) return {};
     QString text = QStringLiteral("\nファイルではないため飛ばしたもの：");
     for (const auto& path : result.skipped) {
-        text += QLatin1Char('\n') + QString::fromStdString(path.string());
+        std::error_code ignored;
+        const std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
+        text += QLatin1Char('\n') +
+                QString::fromStdString((absolute.empty() ? path : absolute).string());
     }
     return text;
 }

@@ -1,5 +1,8 @@
 #include "screens/war.h"
 
+#include <QLabel>
+#include <memory>
+
 #include "questions/set_file.h"
 #include "screens/hreftext.h"
 #include "screens/read_failure.h"
@@ -19,6 +22,8 @@ constexpr ControlSpec kControls[] = {
      "質問を配布して下さっているサイト様により、質問の利用規約が異なるため　　「 必 ず "
      "」規約を確認してきてください。",
      6, 60, 198, 24, centred},
+    {war_ids::no_questions, ControlKind::label, "この質問セットには質問がありません。", 6, 84, 192,
+     10, centred | hidden},
 };
 
 constexpr TemplateSpec kTemplate{
@@ -38,6 +43,12 @@ bool war::load() {
     // The address exactly as read, line end included; the opener trims it.
     provider_link_->SetURL(QByteArray(head.url.data(), qsizetype(head.url.size())));
     provider_link_->SetToolTip(QStringLiteral("質問提供サイト様"));
+    // An empty set file still makes a page, but the user should know before answering.
+    auto counted = std::make_unique<WizardRecord>();
+    counted->set_name = record_.set_name;
+    const questions::ReadResult full = questions::read_set(*counted);
+    control<QLabel>(war_ids::no_questions)
+        ->setVisible(full.status == questions::ReadStatus::ok && full.questions == 0);
     return true;
 }
 

@@ -16,6 +16,7 @@ class hreftext;
 namespace war_ids {
 enum Control : int {
     provider_link = 1002,
+    no_questions = 1003,  // our addition: said when the set holds no questions
 };
 }  // namespace war_ids
 

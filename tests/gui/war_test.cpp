@@ -1,8 +1,10 @@
 // The provider notice screen: the link gets line 2 of the set file exactly as
 // read; a missing file is reported and the screen is not shown.
 
+#include <QLabel>
 #include <QPushButton>
 #include <QtTest>
+#include <filesystem>
 
 #include "screens/hreftext.h"
 #include "screens/war.h"
@@ -39,6 +41,7 @@ private slots:
         QTest::newRow("CR LF lines")
             << QByteArray("Provider\r\nhttps://provider.example/abc\r\nQ1\r\n")
             << QByteArray("https://provider.example/abc\n");
+        // The rows below hold no questions.
         QTest::newRow("last line without end")
             << QByteArray("Provider\nhttp://p.example/") << QByteArray("http://p.example/");
         const QByteArray long_url = "https://p.example/" + QByteArray(90, 'a');
@@ -74,6 +77,41 @@ private slots:
         QCOMPARE(
             std::memcmp(before->answers.data(), record->answers.data(), sizeof record->answers), 0);
         QCOMPARE(record->provider_url.view(), "");
+        // A set without questions is said so in a line of its own.
+        const bool holds_questions = file.count('\n') >= 3;
+        QCOMPARE(screen.findChild<QLabel*>(control_name(war_ids::no_questions))->isHidden(),
+                 holds_questions);
+    }
+
+    // A file far larger than any set, and a folder where the set file should
+    // be: each is told, with what was passed over, and the screen not run.
+    void what_is_no_set_file_is_reported() {
+        mirevo::test::ScratchFolder folder{true};
+        Boxes boxes;
+        auto record = std::make_unique<WizardRecord>();
+        record->set_name = mirevo::test::sjis_of(kTitle);
+        write_raw_set("");
+        std::filesystem::resize_file(
+            std::filesystem::path("q_mat") / (kTitle + QStringLiteral(".txt")).toStdString(),
+            std::uintmax_t{32} << 20);  // 32 MiB without a line end
+        {
+            war screen(*record);
+            QVERIFY(!screen.load());
+        }
+        std::filesystem::remove_all("q_mat");
+        std::filesystem::create_directories(std::filesystem::path("q_mat") /
+                                            (kTitle + QStringLiteral(".txt")).toStdString());
+        {
+            war screen(*record);
+            QVERIFY(!screen.load());
+        }
+        QCOMPARE(boxes.shown().size(), std::size_t(2));
+        QVERIFY2(boxes.texts()[0].startsWith(QStringLiteral("読み込みファイルが大きすぎます")),
+                 qPrintable(boxes.texts()[0]));
+        QVERIFY2(boxes.texts()[1].contains(QStringLiteral("ファイルではないため飛ばしたもの：\n") +
+                                           mirevo::test::qpath(folder / "q_mat") +
+                                           QLatin1Char('/') + kTitle + QStringLiteral(".txt")),
+                 qPrintable(boxes.texts()[1]));
     }
 
     // A click on the real screen goes through the opener's rules: only a web
