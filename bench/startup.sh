@@ -9,8 +9,9 @@
 #   bench/startup.sh [-n RUNS] [--offscreen] [BUILD_DIR]
 #
 # Runs on a private Xvfb server when one is installed (the real X11 path), on
-# Qt's offscreen platform otherwise or with --offscreen. Targets: time at most
-# 1.3 times, memory at most 1.2 times the yardstick's.
+# Qt's offscreen platform otherwise or with --offscreen. Target: at most 1.10
+# times the Japanese yardstick's time and memory (the plain one is shown for
+# what the Japanese font costs).
 set -euo pipefail
 
 runs=21
@@ -103,7 +104,11 @@ medians() { echo "$(cut -d' ' -f1 "$1" | median) $(cut -d' ' -f2 "$1" | median)"
         for (i = 1; i <= NR; ++i) printf "%-18s %10.1f %15.1f\n", name[i], t[i] / 1e6, r[i] / 1024
         for (i = 1; i <= 2; ++i) {
             tr = t[3] / t[i]; mr = r[3] / r[i]
-            printf "mirevo / %-17s time %.2f (target <= 1.30) %-6s  memory %.2f (target <= 1.20) %s\n",
-                name[i] ":", tr, (tr <= 1.3 ? "met" : "MISSED"), mr, (mr <= 1.2 ? "met" : "MISSED")
+            if (i == 1) {
+                printf "mirevo / %-17s time %.2f  memory %.2f\n", name[i] ":", tr, mr
+            } else {
+                printf "mirevo / %-17s time %.2f (target <= 1.10) %-6s  memory %.2f (target <= 1.10) %s\n",
+                    name[i] ":", tr, (tr <= 1.1 ? "met" : "MISSED"), mr, (mr <= 1.1 ? "met" : "MISSED")
+            }
         }
     }'
