@@ -1,6 +1,7 @@
 // The completion screen: the full path of the written page as a link that
 // opens it, and its three endings.
 
+#include <QAccessible>
 #include <QPushButton>
 #include <QTest>
 
@@ -31,6 +32,12 @@ private slots:
         QCOMPARE(link->text().remove(QChar(0x200B)), qpath(page));
         QCOMPARE(link->toolTip(), qpath(page));
         QCOMPARE(link->accessibleName(), QStringLiteral("生成したファイル"));
+        // The break points are for the eye alone: a screen reader hears the path as it is.
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(link);
+        QVERIFY(read);
+        QCOMPARE(read->text(QAccessible::Name), QStringLiteral("生成したファイル"));
+        QCOMPARE(read->text(QAccessible::Description), qpath(page));
+        QVERIFY(!read->text(QAccessible::Value).contains(QChar(0x200B)));
         QVERIFY(link->leads_somewhere());
         // The whole path is visible.
         QVERIFY(link->heightForWidth(link->width()) <= link->height());
