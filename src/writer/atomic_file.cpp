@@ -88,6 +88,14 @@ int follow_links(const fs::path& target, fs::path& end) {
     return ELOOP;
 }
 
+// Gives the temporary file its mode and bytes and puts it on disk; 0 or the
+// errno of the step that failed.
+int fill(files::TempFile& temp, mode_t mode, std::string_view bytes) {
+    if (int error = temp.set_permissions(mode)) return error;
+    if (int error = temp.write_all(bytes)) return error;
+    return temp.sync_and_close();
+}
+
 }  // namespace
 
 WriteOutcome write_file_atomically(const fs::path& given_target, std::string_view bytes) {
@@ -126,13 +134,7 @@ WriteOutcome write_file_atomically(const fs::path& given_target, std::string_vie
             return failure(WriteStatus::write_failed, given_target, error);
         }
     }
-    if (int error = temp.set_permissions(permissions_for(exists ? &existing : nullptr))) {
-        return failure(WriteStatus::write_failed, given_target, error);
-    }
-    if (int error = temp.write_all(bytes)) {
-        return failure(WriteStatus::write_failed, given_target, error);
-    }
-    if (int error = temp.sync_and_close()) {
+    if (int error = fill(temp, permissions_for(exists ? &existing : nullptr), bytes)) {
         return failure(WriteStatus::write_failed, given_target, error);
     }
     if (int error = temp.rename_to(target.native())) {
@@ -143,7 +145,7 @@ WriteOutcome write_file_atomically(const fs::path& given_target, std::string_vie
 }
 
 WriteOutcome create_file_atomically(const fs::path& target, std::string_view bytes) {
-    // Only a shortcut: publish_new() alone decides, as the name may be taken
+    // Only a shortcut: publishing alone decides, as the name may be taken
     // while the bytes are written.
     struct stat existing {};
     if (::lstat(target.c_str(), &existing) == 0) {
@@ -155,13 +157,7 @@ WriteOutcome create_file_atomically(const fs::path& target, std::string_view byt
     if (int error = temp.creation_error()) {
         return failure(WriteStatus::cannot_create, target, error);
     }
-    if (int error = temp.set_permissions(permissions_for(nullptr))) {
-        return failure(WriteStatus::write_failed, target, error);
-    }
-    if (int error = temp.write_all(bytes)) {
-        return failure(WriteStatus::write_failed, target, error);
-    }
-    if (int error = temp.sync_and_close()) {
+    if (int error = fill(temp, permissions_for(nullptr), bytes)) {
         return failure(WriteStatus::write_failed, target, error);
     }
     if (int error = temp.publish_as_new(target.native())) {
