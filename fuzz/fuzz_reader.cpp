@@ -1,4 +1,4 @@
-// Arbitrary bytes through the set-file reader and the text core. Every check
+// Arbitrary bytes through the set-file reader, the text core and the draft reader. Every check
 // that fails traps, so the fuzzer reports the input.
 
 #include <stdlib.h>
@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "drafts/draft_format.h"
 #include "questions/set_file.h"
 #include "record/wizard_record.h"
 #include "text/encoding.h"
@@ -214,9 +215,21 @@ void fuzz_text(std::string_view bytes) {
 
 }  // namespace
 
+// A draft's file: refused or read whole; what is read writes back to the same
+// reading, so a saved draft always comes back as it was.
+void fuzz_draft(std::string_view bytes) {
+    drafts::Draft read;
+    if (drafts::decode(bytes, read) != drafts::DecodeError::none) return;
+    check(read.question >= 1 && read.question <= kQuestionCount);
+    drafts::Draft again;
+    check(drafts::decode(drafts::encode(read), again) == drafts::DecodeError::none);
+    check(again == read);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     fuzz_reader(bytes);
     fuzz_text(bytes);
+    fuzz_draft(bytes);
     return 0;
 }
