@@ -1,0 +1,409 @@
+#include "html/sanitizer.h"
+
+#include <gumbo.h>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "text/converter.h"
+
+namespace mirevo::html {
+namespace {
+
+// gumbo takes UTF-8 only; one U+FFFD per byte that does not decode.
+std::string valid_utf8(std::string_view in) {
+    std::string out;
+    out.reserve(in.size());
+    while (!in.empty()) {
+        const std::optional<encoding::Decoded> decoded = encoding::decode_utf8(in);
+        const std::size_t length = decoded ? decoded->length : 1;
+        out += decoded ? in.substr(0, length) : std::string_view("\xEF\xBF\xBD");
+        in.remove_prefix(length);
+    }
+    return out;
+}
+
+// The fragment parsed as a <div>'s children; they hang from the <html> root.
+class Parsed {
+public:
+    explicit Parsed(std::string_view utf8_fragment) : text_(valid_utf8(utf8_fragment)) {
+        options_.fragment_context = GUMBO_TAG_DIV;
+        output_ = gumbo_parse_with_options(&options_, text_.data(), text_.size());
+    }
+    ~Parsed() { gumbo_destroy_output(&options_, output_); }
+    Parsed(const Parsed&) = delete;
+    Parsed& operator=(const Parsed&) = delete;
+
+    const GumboNode* root() const { return output_->root; }
+
+private:
+    std::string text_;  // gumbo's tree points into it
+    GumboOptions options_ = kGumboDefaultOptions;
+    GumboOutput* output_;
+};
+
+enum class Kind { unwrap, plain, link, image, line_break, drop };
+
+Kind kind_of(const GumboNode& node) {
+    if (node.type == GUMBO_NODE_COMMENT) return Kind::drop;
+    if (node.type != GUMBO_NODE_ELEMENT && node.type != GUMBO_NODE_TEMPLATE) return Kind::unwrap;
+    // SVG and MathML have their own script and style; they go whole with their <svg>/<math>.
+    if (node.v.element.tag_namespace != GUMBO_NAMESPACE_HTML) return Kind::drop;
+    switch (node.v.element.tag) {
+        case GUMBO_TAG_B:
+        case GUMBO_TAG_STRONG:
+        case GUMBO_TAG_I:
+        case GUMBO_TAG_EM:
+        case GUMBO_TAG_U:
+        case GUMBO_TAG_S:
+        case GUMBO_TAG_SMALL:
+            return Kind::plain;
+        case GUMBO_TAG_A:
+            return Kind::link;
+        case GUMBO_TAG_IMG:
+            return Kind::image;
+        case GUMBO_TAG_BR:
+            return Kind::line_break;
+        // Code, or content meant for when the page cannot show the tag: not the answer's text.
+        case GUMBO_TAG_SCRIPT:
+        case GUMBO_TAG_STYLE:
+        case GUMBO_TAG_TEMPLATE:
+        case GUMBO_TAG_IFRAME:
+        case GUMBO_TAG_OBJECT:
+        case GUMBO_TAG_EMBED:
+        case GUMBO_TAG_NOSCRIPT:
+        case GUMBO_TAG_NOEMBED:
+        case GUMBO_TAG_NOFRAMES:
+        case GUMBO_TAG_SVG:
+        case GUMBO_TAG_MATH:
+            return Kind::drop;
+        default:
+            return Kind::unwrap;
+    }
+}
+
+const GumboVector* children_of(const GumboNode& node) {
+    if (node.type == GUMBO_NODE_ELEMENT || node.type == GUMBO_NODE_TEMPLATE)
+        return &node.v.element.children;
+    return nullptr;
+}
+
+bool is_text(const GumboNode& node) {
+    return node.type == GUMBO_NODE_TEXT || node.type == GUMBO_NODE_WHITESPACE ||
+           node.type == GUMBO_NODE_CDATA;
+}
+
+// Depth first, without recursion: a hostile answer may nest tags thousands deep.
+// enter(node) returns whether to go into its children; leave(node) follows them.
+template <class Enter, class Leave>
+void walk(const GumboNode& root, Enter enter, Leave leave) {
+    struct Frame {
+        const GumboNode* node;
+        unsigned next;
+    };
+    std::vector<Frame> stack{{&root, 0}};
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        const GumboVector* children = children_of(*top.node);
+        if (!children || top.next == children->length) {
+            const GumboNode* done = top.node;
+            stack.pop_back();
+            if (!stack.empty()) leave(*done);
+            continue;
+        }
+        const auto* child = static_cast<const GumboNode*>(children->data[top.next++]);
+        if (enter(*child)) stack.push_back({child, 0});
+    }
+}
+
+bool starts_with_ignoring_case(std::string_view text, std::string_view lower_prefix) {
+    if (text.size() < lower_prefix.size()) return false;
+    for (std::size_t i = 0; i < lower_prefix.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != lower_prefix[i]) return false;
+    }
+    return true;
+}
+
+std::size_t scheme_length(std::string_view url) {
+    if (starts_with_ignoring_case(url, "http://")) return 7;
+    if (starts_with_ignoring_case(url, "https://")) return 8;
+    return 0;
+}
+
+// An address as a browser reads it: spaces and control characters around it
+// trimmed, tabs and line breaks within it removed.
+std::string browser_url(std::string_view value) {
+    std::size_t first = 0;
+    std::size_t last = value.size();
+    while (first < last && static_cast<unsigned char>(value[first]) <= 0x20) ++first;
+    while (last > first && static_cast<unsigned char>(value[last - 1]) <= 0x20) --last;
+    std::string url;
+    for (const char c : value.substr(first, last - first))
+        if (c != '\t' && c != '\n' && c != '\r') url += c;
+    return url;
+}
+
+// No scheme at all, and not "//host" (nor "\\host", which browsers read alike):
+// that would load from any host, or from file:// when the page is opened locally.
+bool is_relative(std::string_view url) {
+    if (url.empty()) return false;
+    const auto slash = [](char c) { return c == '/' || c == '\\'; };
+    if (url.size() >= 2 && slash(url[0]) && slash(url[1])) return false;
+    const std::size_t colon = url.find(':');
+    return colon == std::string_view::npos || url.find_first_of("/?#") < colon;
+}
+
+std::string_view attribute(const GumboNode& node, const char* name) {
+    const GumboAttribute* found = gumbo_get_attribute(&node.v.element.attributes, name);
+    return found ? std::string_view(found->value) : std::string_view();
+}
+
+void append_attribute_value(std::string& out, std::string_view value) {
+    for (const char c : value) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            default:
+                out += c;
+        }
+    }
+}
+
+// Text escaped, every line break (CR LF, LF, CR) as one <br>.
+void append_text(std::string& out, std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        switch (text[i]) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '\0':  // written as a parser would read it
+                out += "\xEF\xBF\xBD";
+                break;
+            case '\r':
+                if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+                out += "<br>";
+                break;
+            case '\n':
+                out += "<br>";
+                break;
+            default:
+                out += text[i];
+        }
+    }
+}
+
+void append_link(std::string& out, std::string_view href, std::string_view text) {
+    out += "<a href=\"";
+    append_attribute_value(out, href);
+    out += "\" rel=\"nofollow ugc\">";
+    append_text(out, text);
+    out += "</a>";
+}
+
+bool is_ascii_alnum(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Where a plain address starting at `text` ends. It is ASCII: Japanese text
+// (「。」 or words) right after an address is common and not part of it.
+std::size_t address_length(std::string_view text) {
+    std::size_t end = 0;
+    while (end < text.size()) {
+        const auto c = static_cast<unsigned char>(text[end]);
+        if (c <= 0x20 || c >= 0x7F || c == '<' || c == '>' || c == '"') break;
+        ++end;
+    }
+    // Punctuation closing the sentence, and brackets the address did not open.
+    while (end > 0) {
+        const char last = text[end - 1];
+        const std::string_view url = text.substr(0, end);
+        const auto unbalanced = [&](char open, char close) {
+            return last == close && std::count(url.begin(), url.end(), close) >
+                                        std::count(url.begin(), url.end(), open);
+        };
+        if (std::string_view(".,:;!?'*").find(last) != std::string_view::npos ||
+            unbalanced('(', ')') || unbalanced('[', ']'))
+            --end;
+        else
+            break;
+    }
+    return end > scheme_length(text) ? end : 0;
+}
+
+// Text with its plain http(s) addresses as links.
+void append_linked_text(std::string& out, std::string_view text) {
+    std::size_t written = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const bool word_start = i == 0 || !is_ascii_alnum(text[i - 1]);
+        const std::size_t length =
+            word_start && scheme_length(text.substr(i)) ? address_length(text.substr(i)) : 0;
+        if (length == 0) {
+            ++i;
+            continue;
+        }
+        append_text(out, text.substr(written, i - written));
+        append_link(out, text.substr(i, length), text.substr(i, length));
+        i += length;
+        written = i;
+    }
+    append_text(out, text.substr(written));
+}
+
+// The kept tags and the text between them. Text is gathered across unwrapped
+// and dropped tags before links are looked for, so that what is written reads
+// the same when sanitized again.
+class Writer {
+public:
+    bool enter(const GumboNode& node) {
+        if (is_text(node)) {
+            pending_ += node.v.text.text;
+            return false;
+        }
+        switch (kind_of(node)) {
+            case Kind::drop:
+                return false;
+            case Kind::line_break:
+                markup("<br>");
+                return false;
+            case Kind::image:
+                image(node);
+                return false;
+            case Kind::plain:
+                markup("<");
+                out_ += gumbo_normalized_tagname(node.v.element.tag);
+                out_ += ">";
+                return true;
+            case Kind::link: {
+                // A link within a link cannot be written; the parser keeps them apart, but
+                // only for <a> written as such.
+                const std::string href = browser_url(attribute(node, "href"));
+                if (link_node_ || scheme_length(href) == 0) return true;
+                markup("<a href=\"");
+                append_attribute_value(out_, href);
+                out_ += "\" rel=\"nofollow ugc\">";
+                link_node_ = &node;
+                return true;
+            }
+            case Kind::unwrap:
+                return true;
+        }
+        return true;
+    }
+
+    void leave(const GumboNode& node) {
+        if (is_text(node)) return;
+        switch (kind_of(node)) {
+            case Kind::plain:
+                markup("</");
+                out_ += gumbo_normalized_tagname(node.v.element.tag);
+                out_ += ">";
+                break;
+            case Kind::link:
+                if (&node == link_node_) {
+                    markup("</a>");
+                    link_node_ = nullptr;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+
+    std::string finish() {
+        flush();
+        return std::move(out_);
+    }
+
+private:
+    void markup(std::string_view text) {
+        flush();
+        out_ += text;
+    }
+
+    void flush() {
+        if (link_node_)
+            append_text(out_, pending_);
+        else
+            append_linked_text(out_, pending_);
+        pending_.clear();
+    }
+
+    void image(const GumboNode& node) {
+        const std::string src = browser_url(attribute(node, "src"));
+        if (scheme_length(src) == 0 && !is_relative(src)) return;
+        markup("<img src=\"");
+        append_attribute_value(out_, src);
+        out_ += "\" alt=\"";
+        append_attribute_value(out_, attribute(node, "alt"));
+        out_ += "\">";
+    }
+
+    std::string out_;
+    std::string pending_;
+    const GumboNode* link_node_ = nullptr;  // the <a> being written
+};
+
+}  // namespace
+
+std::string sanitize(std::string_view utf8_fragment) {
+    const Parsed parsed(utf8_fragment);
+    Writer writer;
+    walk(
+        *parsed.root(), [&](const GumboNode& node) { return writer.enter(node); },
+        [&](const GumboNode& node) { writer.leave(node); });
+    return writer.finish();
+}
+
+std::string to_text(std::string_view utf8_fragment) {
+    const Parsed parsed(utf8_fragment);
+    std::string out;
+    walk(
+        *parsed.root(),
+        [&](const GumboNode& node) {
+            if (is_text(node)) {
+                const std::string_view text = node.v.text.text;
+                for (std::size_t i = 0; i < text.size(); ++i) {
+                    if (text[i] != '\r') {
+                        out += text[i];
+                    } else if (i + 1 == text.size() || text[i + 1] != '\n') {
+                        out += '\n';
+                    }
+                }
+                return false;
+            }
+            switch (kind_of(node)) {
+                case Kind::line_break:
+                    out += '\n';
+                    return false;
+                case Kind::drop:
+                case Kind::image:
+                    return false;
+                default:
+                    return true;
+            }
+        },
+        [](const GumboNode&) {});
+    return out;
+}
+
+}  // namespace mirevo::html

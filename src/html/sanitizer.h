@@ -1,0 +1,24 @@
+#pragma once
+// An answer's HTML made safe to put into a page, or made plain text. Both parse
+// the answer as the children of a <div> with gumbo, as a browser would.
+
+#include <string>
+#include <string_view>
+
+namespace mirevo::html {
+
+// A well-formed HTML fragment holding the answer's text and only these tags:
+// <br> for every line break; b, strong, i, em, u, s and small without
+// attributes; <a href rel="nofollow ugc"> for http(s) links, written or plain
+// addresses in the text; <img src alt> for http(s) or relative images. Every
+// other tag gives way to its text, except script, style, template, iframe,
+// object, embed, noscript, noembed, noframes, svg and math, which go with their
+// content, as do comments. Invalid UTF-8 bytes become U+FFFD first. Sanitizing
+// the result again gives it back unchanged.
+std::string sanitize(std::string_view utf8_fragment);
+
+// The answer's text: tags dropped to their text (the ones sanitize drops whole,
+// and images, give none), entities as characters, <br> and line breaks as "\n".
+std::string to_text(std::string_view utf8_fragment);
+
+}  // namespace mirevo::html
