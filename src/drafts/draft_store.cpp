@@ -97,7 +97,10 @@ LockResult lock(const fs::path& folder, const std::string& name, int& fd, bool c
         if (file.get() < 0 && !create_new && (errno == EACCES || errno == EROFS)) {
             file.reset(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
             // Without a lock file no program can hold the draft either.
-            if (file.get() < 0 && errno == ENOENT) return fd = -1, LockResult::taken;
+            if (file.get() < 0 && errno == ENOENT) {
+                fd = -1;
+                return LockResult::taken;
+            }
         }
         if (file.get() < 0) return LockResult::failed;
         struct stat opened {};
