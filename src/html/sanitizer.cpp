@@ -161,23 +161,29 @@ std::string_view attribute(const GumboNode& node, const char* name) {
     return found ? std::string_view(found->value) : std::string_view();
 }
 
+// The entity that stands for `c` in the output, or nothing when `c` stands as
+// itself; a quote needs one only inside an attribute value.
+const char* entity_for(char c, bool in_attribute) {
+    switch (c) {
+        case '&':
+            return "&amp;";
+        case '<':
+            return "&lt;";
+        case '>':
+            return "&gt;";
+        case '"':
+            return in_attribute ? "&quot;" : nullptr;
+        default:
+            return nullptr;
+    }
+}
+
 void append_attribute_value(std::string& out, std::string_view value) {
     for (const char c : value) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            default:
-                out += c;
+        if (const char* entity = entity_for(c, true)) {
+            out += entity;
+        } else {
+            out += c;
         }
     }
 }
@@ -185,16 +191,11 @@ void append_attribute_value(std::string& out, std::string_view value) {
 // Text escaped, every line break (CR LF, LF, CR) as one <br>.
 void append_text(std::string& out, std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
+        if (const char* entity = entity_for(text[i], false)) {
+            out += entity;
+            continue;
+        }
         switch (text[i]) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
             case '\0':  // written as a parser would read it
                 out += "\xEF\xBF\xBD";
                 break;
