@@ -12,6 +12,7 @@
 #include <random>
 #include <utility>
 
+#include "files/descriptor.h"
 #include "files/system_calls.h"
 #include "files/temp_file.h"
 #include "places/places.h"
@@ -41,24 +42,7 @@ bool is_draft_name(std::string_view name) {
     });
 }
 
-class Fd final {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-    void reset(int fd) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = fd;
-    }
-
-private:
-    int fd_;
-};
+using Fd = files::Descriptor;
 
 // The folder as the user's alone: made when missing; a link, another kind of
 // file or another user's folder is refused. 0, or an errno.
@@ -201,16 +185,21 @@ int replace_file(const fs::path& folder, const std::string& name, std::string_vi
     return 0;
 }
 
-std::string new_name() {
-    static std::mt19937_64 random{std::random_device{}()};
+// The local time as "YYYYMMDD-HHMMSS", for names that sort by when they were made.
+std::string stamp_now() {
     char stamp[32] = {};
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     ::localtime_r(&now, &local);
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    return stamp;
+}
+
+std::string new_name() {
+    static std::mt19937_64 random{std::random_device{}()};
     char tail[17] = {};
     std::snprintf(tail, sizeof tail, "%016llx", static_cast<unsigned long long>(random()));
-    return std::string(kNamePrefix) + stamp + "-" + tail;
+    return std::string(kNamePrefix) + stamp_now() + "-" + tail;
 }
 
 std::vector<std::string> names_in(const fs::path& folder) {
@@ -346,11 +335,7 @@ fs::path Store::set_aside(const std::string& name) const {
         lock(folder_, name, fd) == LockResult::held_elsewhere) {
         return {};
     }
-    char stamp[32] = {};
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    ::localtime_r(&now, &local);
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string stamp = stamp_now();
     fs::path aside = folder_ / (name + ".unreadable-" + stamp);
     struct stat taken {};
     for (int n = 2; ::lstat(aside.c_str(), &taken) == 0 && n < 1000; ++n) {

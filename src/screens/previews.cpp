@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "files/descriptor.h"
 #include "places/places.h"
 #include "writer/designs.h"
 #include "writer/page_writer.h"
@@ -35,24 +36,7 @@ constexpr const char* kLockName = ".lock";
 // making right now.
 constexpr std::time_t kLocklessGrace = 60;
 
-// Owns a file descriptor.
-class Descriptor final {
-public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    Descriptor& operator=(Descriptor&& other) noexcept {
-        std::swap(fd_, other.fd_);
-        return *this;
-    }
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-    explicit operator bool() const { return fd_ >= 0; }
-
-private:
-    int fd_;
-};
+using files::Descriptor;
 
 QString base_folder() {
     return QFile::decodeName(QByteArray(places::preview_base().c_str()));
