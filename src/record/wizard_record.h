@@ -54,6 +54,10 @@ inline constexpr std::size_t kDesignWidth = 19;
 inline constexpr std::size_t kAnswerLimit = 1000;  // an answer keeps at most 999 bytes
 inline constexpr std::size_t kDesignLimit = 19;    // a design name keeps at most 18 bytes
 
+// Which page the pass writes: the classic page as the wizard always wrote it
+// (Shift-JIS, byte for byte), or the modern page for today's web (UTF-8).
+enum class Edition : std::uint8_t { classic, modern };
+
 struct WizardRecord {
     std::string set_name;   // title of the chosen set, Shift-JIS
     std::int32_t q_no = 0;  // question on the answer screen, 1 to 100 while it is open
@@ -62,6 +66,8 @@ struct WizardRecord {
     std::array<FixedText<kSlotWidth>, kQuestionCount + 1> answers;    // slots 1..100
     std::array<FixedText<kSlotWidth>, kQuestionCount + 1> questions;  // slots 1..100
     FixedText<kDesignWidth> design;  // one of the twelve design names, or empty
+    Edition edition = Edition::classic;
+    bool noindex = false;  // modern edition only: asks search engines to leave the page out
 
     bool operator==(const WizardRecord&) const = default;
 };
