@@ -178,14 +178,18 @@ const char* entity_for(char c, bool in_attribute) {
     }
 }
 
-void append_attribute_value(std::string& out, std::string_view value) {
+void append_escaped(std::string& out, std::string_view value, bool in_attribute) {
     for (const char c : value) {
-        if (const char* entity = entity_for(c, true)) {
+        if (const char* entity = entity_for(c, in_attribute)) {
             out += entity;
         } else {
             out += c;
         }
     }
+}
+
+void append_attribute_value(std::string& out, std::string_view value) {
+    append_escaped(out, value, true);
 }
 
 // Text escaped, every line break (CR LF, LF, CR) as one <br>.
@@ -365,6 +369,19 @@ private:
 };
 
 }  // namespace
+
+std::string escape(std::string_view text, bool in_attribute) {
+    std::string out;
+    out.reserve(text.size());
+    append_escaped(out, text, in_attribute);
+    return out;
+}
+
+std::string http_address(std::string_view url) {
+    std::string address = browser_url(url);
+    if (scheme_length(address) == 0 || address.size() == scheme_length(address)) return {};
+    return address;
+}
 
 std::string sanitize(std::string_view utf8_fragment) {
     const Parsed parsed(utf8_fragment);

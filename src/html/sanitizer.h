@@ -21,4 +21,11 @@ std::string sanitize(std::string_view utf8_fragment);
 // and images, give none), entities as characters, <br> and line breaks as "\n".
 std::string to_text(std::string_view utf8_fragment);
 
+// `text` with & < > written as entities, and " too for an attribute value.
+std::string escape(std::string_view text, bool in_attribute = false);
+
+// `url` as a browser reads it (spaces around it trimmed, tabs and line breaks
+// within it removed) when it is an http or https address; else empty.
+std::string http_address(std::string_view url);
+
 }  // namespace mirevo::html

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "writer/colourways.h"
 #include "writer/families.h"
 #include "writer/rows.h"
 
@@ -46,11 +47,6 @@ const RowTable& skeleton_rows() {
     };
     return rows;
 }
-
-// Key colours in the order each family tests its names: the star family lists
-// blue first, the rule family green.
-constexpr std::array<std::string_view, 3> kStarKeys{"#0080c0", "#009999", "gray"};
-constexpr std::array<std::string_view, 3> kRuleKeys{"#009900", "#0080c0", "gray"};
 
 const RowTable& star_rule_lines() {
     static const RowTable rows{

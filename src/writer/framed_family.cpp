@@ -1,8 +1,9 @@
 // Template 2: every question in a bar of the key colour with double rules at
 // its sides, its answer in a dotted box below; the last box closes the column.
 
-#include <array>
+#include <string>
 
+#include "writer/colourways.h"
 #include "writer/families.h"
 #include "writer/rows.h"
 
@@ -10,24 +11,12 @@ namespace mirevo::writer {
 
 namespace {
 
-struct FramedColourway {
-    std::string_view key;         // links, the question bars and their rules
-    std::string_view background;  // the page background row; green writes none
-};
-
-// Blue, green, grey.
-constexpr std::array<FramedColourway, 3> kColourways{{
-    {.key = "#004080", .background = "  background-color : #e6eaee;\n"},
-    {.key = "#408080", .background = ""},
-    {.key = "#666666", .background = "  background-color : #f4f4f4;\n"},
-}};
-
 const RowTable& top_rows() {
     static const RowTable rows{
         "<!--\n",
         "BODY{\n",
         "  font-size : x-small;\n",
-        "  color : #666666;\n",
+        "  color : $text$;\n",
         "$background$",
         "}\n",
         "A{\n",
@@ -38,7 +27,7 @@ const RowTable& top_rows() {
         "  border-right : double $key$;\n",
         "  width : 500px;\n",
         "  padding : 5px;\n",
-        "  color : #e9e9e9;\n",
+        "  color : $bar_text$;\n",
         "  text-align : left;\n",
         "  background :$key$;\n",
         "}\n",
@@ -75,10 +64,15 @@ constexpr std::string_view kQuestionPrefix = R"(<DIV class="t1">)";
 
 void write_framed_page(textio::TextOut& fout, const WizardRecord& record, int colourway,
                        const PreparedTexts& texts) {
-    const FramedColourway& c = kColourways.at(colourway);
+    const FramedColours& c = kFramedColours.at(colourway);
+    // Green writes no background row at all.
+    const std::string background =
+        c.background.empty() ? "" : "  background-color : " + std::string(c.background) + ";\n";
     const Slot top[] = {
         {"key", c.key},
-        {"background", c.background},
+        {"background", background},
+        {"text", kFramedText},
+        {"bar_text", kFramedBarText},
         {"set_name", record.set_name},
     };
     top_rows().write(fout, top);

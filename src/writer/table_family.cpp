@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "writer/colourways.h"
 #include "writer/families.h"
 #include "writer/rows.h"
 
@@ -11,14 +12,8 @@ namespace mirevo::writer {
 
 namespace {
 
-struct TableColourway {
-    std::string_view page;         // page background; also font_color, the cells' background
-    std::string_view text;         // BODY text
-    std::string_view label;        // background of the "A" cells
-    std::string_view link;         // A
-    std::string_view hover;        // A:HOVER
-    std::string_view question;     // class s
-    std::string_view rule;         // the table's bgcolor, seen between the cells
+// What a colourway writes besides its colours (colourways.h).
+struct TableExtras {
     std::string_view title_end;    // ends `.title{`: Ver1 has a stray CR before the line end
     std::string_view label_width;  // Ver1 only
     std::string_view spacer;       // Ver3 only: three more breaks above the table
@@ -28,39 +23,18 @@ struct TableColourway {
 
 // Ver1, Doz2, Ver3. Doz2's provider link keeps Ver1's page colour; Ver3's link
 // has no font of its own.
-constexpr std::array<TableColourway, 3> kColourways{{
-    {.page = "#d8d0b8",
-     .text = "#500000",
-     .label = "#af6050",
-     .link = "#556b2f",
-     .hover = "#af6050",
-     .question = "#556b2f",
-     .rule = "#500000",
-     .title_end = "\r\n",
+constexpr std::array<TableExtras, 3> kExtras{{
+    {.title_end = "\r\n",
      .label_width = "  width : 20px;\n",
      .spacer = "",
      .link_open = R"(" target="_blank"><FONT color="#d8d0b8" size="-2">)",
      .link_close = "</FONT></A></FONT></TD>\n"},
-    {.page = "#d8d0c8",
-     .text = "#402840",
-     .label = "#808080",
-     .link = "#402840",
-     .hover = "#786058",
-     .question = "#402840",
-     .rule = "#402840",
-     .title_end = "\n",
+    {.title_end = "\n",
      .label_width = "",
      .spacer = "",
      .link_open = R"(" target="_blank"><FONT color="#d8d0b8" size="-2">)",
      .link_close = "</FONT></A></FONT></TD>\n"},
-    {.page = "#97b592",
-     .text = "#406b2c",
-     .label = "#ffffcf",
-     .link = "#406b2c",
-     .hover = "#766f2e",
-     .question = "#d6ffd0",
-     .rule = "#d6ffd0",
-     .title_end = "\n",
+    {.title_end = "\n",
      .label_width = "",
      .spacer = "<BR>\n<BR>\n<BR>\n",
      .link_open = R"(" target="_blank">)",
@@ -151,7 +125,8 @@ const RowTable& end_rows() {
 
 void write_table_page(textio::TextOut& fout, const WizardRecord& record, int colourway,
                       const PreparedTexts& texts) {
-    const TableColourway& c = kColourways.at(colourway);
+    const TableColours& c = kTableColours.at(colourway);
+    const TableExtras& extras = kExtras.at(colourway);
     const std::string_view font_color = c.page;
     const Slot top[] = {
         {"page", c.page},
@@ -161,11 +136,11 @@ void write_table_page(textio::TextOut& fout, const WizardRecord& record, int col
         {"hover", c.hover},
         {"question", c.question},
         {"rule", c.rule},
-        {"title_end", c.title_end},
-        {"label_width", c.label_width},
-        {"spacer", c.spacer},
-        {"link_open", c.link_open},
-        {"link_close", c.link_close},
+        {"title_end", extras.title_end},
+        {"label_width", extras.label_width},
+        {"spacer", extras.spacer},
+        {"link_open", extras.link_open},
+        {"link_close", extras.link_close},
         {"set_name", record.set_name},
         {"provider_url", record.provider_url.view()},
         {"provider_name", record.provider_name.view()},
