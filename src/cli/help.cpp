@@ -7,6 +7,7 @@ namespace {
 constexpr std::string_view kHelp = R"(Usage:
   mirevo-page --set TITLE --design DESIGN --answers FILE --output NAME
               [--q-mat DIR] [--encoding shift_jis|utf-8]
+              [--edition classic|modern] [--noindex]
   mirevo-page --import FILE --set TITLE [--force]
   mirevo-page --list
   mirevo-page --previews DIR
@@ -37,6 +38,15 @@ makes a question set from a question list.
                    same page in UTF-8 with <META charset="UTF-8"> in its head,
                    for a host that serves every page as UTF-8 (where the
                    Shift-JIS page shows as mojibake).
+  --edition ED     classic (the default): the page as the wizard has always
+                   written it. modern: the same answers and design for today's
+                   web: UTF-8, readable on a phone, a dark version, answers
+                   kept to harmless tags, and the answers embedded so that the
+                   page can be read again. --encoding goes with classic only
+                   (utf-8 is accepted: the modern page is UTF-8).
+  --noindex        with --edition modern: asks search engines to leave the
+                   page out (<meta name="robots" content="noindex, nofollow,
+                   noarchive">).
   --import FILE    makes the set TITLE (--set) from a question list in FILE
                    ("-": standard input), UTF-8 or Shift-JIS text: line 1 the
                    provider's name, line 2 the address, then the 100 questions.
@@ -54,7 +64,7 @@ makes a question set from a question list.
 On success the path of the written page or set file is printed. Exit status:
 0 written, 1 the file could not be created or written (an earlier file stays
 as it was) or its path could not be printed, 2 a bad option, an unknown title,
-design or encoding, an input that cannot be read or is too large, a refused
+design, encoding or edition, an input that cannot be read or is too large, a refused
 question list or a set file that exists without --force (nothing is written),
 3 out of memory.
 )";

@@ -27,6 +27,8 @@ constexpr OptionSpec kOptions[] = {
     valued("--output",   &Options::output,   kWrite),
     valued("--q-mat",    &Options::q_mat,    kWrite),
     valued("--encoding", &Options::encoding, kWrite),
+    valued("--edition",  &Options::edition,  kWrite),
+    flag("--noindex",    &Options::noindex,  kWrite),
     valued("--import",   &Options::import,   kImport,           kImport),
     flag("--force",      &Options::force,    kImport),
     flag("--list",       &Options::list,     kList,             kList),

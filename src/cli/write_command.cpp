@@ -13,6 +13,7 @@
 #include "record/answers_text.h"
 #include "record/wizard_record.h"
 #include "writer/designs.h"
+#include "writer/modern/modern_page.h"
 #include "writer/page_encoding.h"
 #include "writer/page_writer.h"
 
@@ -60,6 +61,26 @@ writer::PageEncoding page_encoding(const std::optional<std::string>& given) {
                "unknown encoding '" + *given + "'; use shift_jis (the default) or utf-8"};
 }
 
+// The edition, and the options that go with it: the modern page is always
+// UTF-8, and the classic page's bytes never change, so --noindex needs the
+// modern edition.
+Edition page_edition(const Options& options) {
+    const std::optional<Edition> edition =
+        options.edition ? writer::edition_named(*options.edition) : Edition::classic;
+    if (!edition) {
+        throw Stop{kBadInput, "unknown edition '" + *options.edition +
+                                  "'; use classic (the default) or modern"};
+    }
+    if (*edition == Edition::modern && options.encoding &&
+        page_encoding(options.encoding) != writer::PageEncoding::utf8) {
+        throw Stop{kBadInput, "the modern edition is always UTF-8: leave out --encoding or give utf-8"};
+    }
+    if (*edition == Edition::classic && options.noindex) {
+        throw Stop{kBadInput, "--noindex goes with --edition modern only"};
+    }
+    return *edition;
+}
+
 }  // namespace
 
 int write_command(const Options& options) {
@@ -79,6 +100,8 @@ int write_command(const Options& options) {
     }
     record.design.assign(writer::design_name_sjis(design), kDesignLimit);
     const writer::PageEncoding output_encoding = page_encoding(options.encoding);
+    record.edition = page_edition(options);
+    record.noindex = options.noindex;
 
     const questions::ReadResult read =
         options.q_mat ? questions::read_set(record, *options.q_mat) : questions::read_set(record);
@@ -96,9 +119,11 @@ int write_command(const Options& options) {
     if (!answers.error.empty()) throw Stop{kBadInput, answers.error};
     for (const std::string& warning : fill_answers(record, answers.lines)) warning_line(warning);
 
-    const writer::WriteOutcome outcome = writer::write_file_atomically(
-        writer::page_path(*options.output),
-        writer::encode_page(writer::render_page(record), output_encoding));
+    const std::string page = record.edition == Edition::modern
+                                 ? writer::render_modern_page(record)
+                                 : writer::encode_page(writer::render_page(record), output_encoding);
+    const writer::WriteOutcome outcome =
+        writer::write_file_atomically(writer::page_path(*options.output), page);
     stop_unless_written(outcome);
     print_written_path(outcome.path);
     return kSuccess;

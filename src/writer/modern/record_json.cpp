@@ -1,0 +1,83 @@
+#include "writer/modern/record_json.h"
+
+#include "text/encoding.h"
+
+namespace mirevo::writer {
+
+namespace {
+
+void append_unicode_escape(std::string& out, unsigned code) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4) out += kDigits[(code >> shift) & 15];
+}
+
+std::string utf8_of(std::string_view sjis) {
+    return encoding::to_utf8(sjis);
+}
+
+}  // namespace
+
+std::string json_string(std::string_view utf8) {
+    std::string out = "\"";
+    out.reserve(utf8.size() + 2);
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                continue;
+            case '\\':
+                out += "\\\\";
+                continue;
+            case '\n':
+                out += "\\n";
+                continue;
+            case '\r':
+                out += "\\r";
+                continue;
+            case '\t':
+                out += "\\t";
+                continue;
+            case '<':
+            case '>':
+            case '&':
+                // "</script" and "<!--" can then never appear in the element.
+                append_unicode_escape(out, c);
+                continue;
+            default:
+                break;
+        }
+        // U+2028 and U+2029 (E2 80 A8/A9) end a line in older script parsers.
+        if (c == 0xE2 && i + 2 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) == 0x80 &&
+            (static_cast<unsigned char>(utf8[i + 2]) & 0xFE) == 0xA8) {
+            append_unicode_escape(out, 0x2028 + (static_cast<unsigned char>(utf8[i + 2]) - 0xA8));
+            i += 2;
+            continue;
+        }
+        if (c < 0x20) {
+            append_unicode_escape(out, c);
+            continue;
+        }
+        out += static_cast<char>(c);
+    }
+    return out + "\"";
+}
+
+std::string record_json(const WizardRecord& record) {
+    std::string out = "{\"generator\":" + json_string("Mirevo creator " MIREVO_VERSION) +
+                      ",\"format\":" + std::to_string(kRecordFormat) +
+                      ",\"title\":" + json_string(utf8_of(record.set_name)) +
+                      ",\"provider\":{\"name\":" + json_string(utf8_of(record.provider_name.view())) +
+                      ",\"url\":" + json_string(utf8_of(record.provider_url.view())) +
+                      "},\"design\":" + json_string(utf8_of(record.design.view())) +
+                      ",\"edition\":\"modern\",\"items\":[";
+    for (int i = 1; i <= kQuestionCount; ++i) {
+        out += i == 1 ? "\n" : ",\n";
+        out += "{\"question\":" + json_string(utf8_of(record.questions[i].view())) +
+               ",\"answer\":" + json_string(utf8_of(record.answers[i].view())) + "}";
+    }
+    return out + "\n]}";
+}
+
+}  // namespace mirevo::writer
