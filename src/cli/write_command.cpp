@@ -73,7 +73,8 @@ Edition page_edition(const Options& options) {
     }
     if (*edition == Edition::modern && options.encoding &&
         page_encoding(options.encoding) != writer::PageEncoding::utf8) {
-        throw Stop{kBadInput, "the modern edition is always UTF-8: leave out --encoding or give utf-8"};
+        throw Stop{kBadInput,
+                   "the modern edition is always UTF-8: leave out --encoding or give utf-8"};
     }
     if (*edition == Edition::classic && options.noindex) {
         throw Stop{kBadInput, "--noindex goes with --edition modern only"};
@@ -119,9 +120,10 @@ int write_command(const Options& options) {
     if (!answers.error.empty()) throw Stop{kBadInput, answers.error};
     for (const std::string& warning : fill_answers(record, answers.lines)) warning_line(warning);
 
-    const std::string page = record.edition == Edition::modern
-                                 ? writer::render_modern_page(record)
-                                 : writer::encode_page(writer::render_page(record), output_encoding);
+    const std::string page =
+        record.edition == Edition::modern
+            ? writer::render_modern_page(record)
+            : writer::encode_page(writer::render_page(record), output_encoding);
     const writer::WriteOutcome outcome =
         writer::write_file_atomically(writer::page_path(*options.output), page);
     stop_unless_written(outcome);

@@ -27,6 +27,7 @@
 #include "support/support.h"
 #include "text/encoding.h"
 #include "writer/designs.h"
+#include "writer/modern/modern_page.h"
 #include "writer/page_encoding.h"
 #include "writer/page_writer.h"
 
@@ -101,14 +102,18 @@ protected:
                 answers, "--output",          output};
     }
 
-    // The page the wizard would write for the scratch set with these answers (Shift-JIS).
-    std::string expected_page(const std::vector<std::string>& answers, int design = 4) const {
+    // The page the wizard would write for the scratch set with these answers
+    // (Shift-JIS), in `edition`.
+    std::string expected_page(const std::vector<std::string>& answers, int design = 4,
+                              Edition edition = Edition::classic, bool noindex = false) const {
         WizardRecord record;
+        record.edition = edition;
+        record.noindex = noindex;
         record.set_name = sjis(kTitle);
         EXPECT_EQ(questions::read_set(record, work_ / "q_mat").status, questions::ReadStatus::ok);
         for (std::size_t i = 0; i < answers.size(); ++i) record.answers[i + 1].assign(answers[i]);
         record.design.assign(writer::design_name_sjis(design));
-        return writer::render_page(record);
+        return writer::render_edition(record);
     }
 
     std::set<std::string> entries() const { return test::names_in(work_.path()); }
@@ -126,6 +131,27 @@ TEST_F(PageCli, WritesThePageAndPrintsItsPath) {
     EXPECT_EQ(read_file(work_ / "page.html"),
               expected_page({sjis("一つ目"), sjis("<b>二つ目</b>"), "", sjis("四つ目")}));
     EXPECT_EQ(entries(), (std::set<std::string>{"answers.txt", "page.html", "q_mat"}));
+}
+
+TEST_F(PageCli, WritesTheModernEditionInUtf8) {
+    write_file(work_ / "answers.txt", "一つ目\n<b>二つ目");
+    const std::vector<std::string> answers{sjis("一つ目"), sjis("<b>二つ目")};
+    const struct {
+        std::vector<std::string> extra;
+        bool noindex;
+    } cases[] = {
+        {{"--edition", "modern"}, false},
+        {{"--edition=modern", "--encoding", "UTF-8", "--noindex"}, true},
+    };
+    for (const auto& c : cases) {
+        auto args = write_args("テンプレ1(Doz2)");
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const Outcome result = run(args);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(read_file(work_ / "page.html"),
+                  expected_page(answers, 1, Edition::modern, c.noindex));
+    }
+    EXPECT_NE(read_file(work_ / "page.html").find("noindex"), std::string::npos);
 }
 
 TEST_F(PageCli, AnswersFromStandardInputAreConvertedAndHeldTo999Bytes) {
@@ -176,6 +202,24 @@ TEST_F(PageCli, BadInputStopsWithExitTwoAndOneLine) {
              return args;
          }(),
          "unknown encoding 'latin1'"},
+        {[&] {
+             auto args = write_args();
+             args.insert(args.end(), {"--edition", "today"});
+             return args;
+         }(),
+         "unknown edition 'today'"},
+        {[&] {
+             auto args = write_args();
+             args.insert(args.end(), {"--edition", "modern", "--encoding", "shift_jis"});
+             return args;
+         }(),
+         "modern edition is always UTF-8"},
+        {[&] {
+             auto args = write_args();
+             args.insert(args.end(), {"--noindex"});
+             return args;
+         }(),
+         "--noindex goes with --edition modern only"},
         {{"--force"}, "--force goes with --import only"},
         {{"--import", "answers.txt"}, "--import needs --set"},
         {{"--import", "answers.txt", "--set", std::string(kTitle), "--output", "page"},

@@ -40,8 +40,8 @@ std::string plain(std::string_view sjis, bool in_attribute = false) {
 // A text of the record as the page shows it: sanitized HTML. Questions hold
 // their line breaks as two-character escapes.
 std::string shown_question(std::string_view sjis) {
-    return html::sanitize(encoding::to_utf8(
-        sjis::replace_all(without_line_end(sjis), sjis::kLineBreakEscape, "\n")));
+    return html::sanitize(
+        encoding::to_utf8(sjis::replace_all(without_line_end(sjis), sjis::kLineBreakEscape, "\n")));
 }
 
 std::string shown_answer(std::string_view sjis) {
@@ -107,7 +107,8 @@ std::string credit_link(const WizardRecord& record) {
 }
 
 bool has_credit(const WizardRecord& record) {
-    return !record.provider_name.empty() || !html::http_address(encoding::to_utf8(record.provider_url.view())).empty();
+    return !record.provider_name.empty() ||
+           !html::http_address(encoding::to_utf8(record.provider_url.view())).empty();
 }
 
 // A question is a heading only when it has text to read; an empty heading
@@ -156,11 +157,13 @@ std::string body(const WizardRecord& record, const Design& design) {
     if (design.family == Family::table) {
         // The title row names the provider, as the classic table does.
         out += "<div class=\"sheet\">\n<header class=\"title\">\n" + title;
-        if (has_credit(record)) out += "<p class=\"credit\">配布元 " + credit_link(record) + "</p>\n";
+        if (has_credit(record))
+            out += "<p class=\"credit\">配布元 " + credit_link(record) + "</p>\n";
         out += "</header>\n" + items(record, design) + "</div>\n";
     } else {
         out += title + items(record, design);
-        if (has_credit(record)) out += "<p class=\"credit\">[ 提供 : " + credit_link(record) + " ]</p>\n";
+        if (has_credit(record))
+            out += "<p class=\"credit\">[ 提供 : " + credit_link(record) + " ]</p>\n";
     }
     out += "</main>\n";
     out += "<script type=\"application/json\" id=\"mirevo-record\">" + record_json(record) +

@@ -124,8 +124,8 @@ std::string css_properties(const Palette& p) {
         out += ';';
     };
     const std::pair<std::string_view, const Pair*> pairs[] = {
-        {"page", &p.page},         {"title", &p.title}, {"question", &p.question},
-        {"number", &p.number},     {"label", &p.label}, {"answer", &p.answer},
+        {"page", &p.page},     {"title", &p.title}, {"question", &p.question},
+        {"number", &p.number}, {"label", &p.label}, {"answer", &p.answer},
     };
     for (const auto& [name, pair] : pairs) {
         put(std::string(name) + "-back", pair->back);

@@ -65,13 +65,14 @@ std::string json_string(std::string_view utf8) {
 }
 
 std::string record_json(const WizardRecord& record) {
-    std::string out = "{\"generator\":" + json_string("Mirevo creator " MIREVO_VERSION) +
-                      ",\"format\":" + std::to_string(kRecordFormat) +
-                      ",\"title\":" + json_string(utf8_of(record.set_name)) +
-                      ",\"provider\":{\"name\":" + json_string(utf8_of(record.provider_name.view())) +
-                      ",\"url\":" + json_string(utf8_of(record.provider_url.view())) +
-                      "},\"design\":" + json_string(utf8_of(record.design.view())) +
-                      ",\"edition\":\"modern\",\"items\":[";
+    std::string out =
+        "{\"generator\":" + json_string("Mirevo creator " MIREVO_VERSION) +
+        ",\"format\":" + std::to_string(kRecordFormat) +
+        ",\"title\":" + json_string(utf8_of(record.set_name)) +
+        ",\"provider\":{\"name\":" + json_string(utf8_of(record.provider_name.view())) +
+        ",\"url\":" + json_string(utf8_of(record.provider_url.view())) +
+        "},\"design\":" + json_string(utf8_of(record.design.view())) +
+        ",\"edition\":\"modern\",\"items\":[";
     for (int i = 1; i <= kQuestionCount; ++i) {
         out += i == 1 ? "\n" : ",\n";
         out += "{\"question\":" + json_string(utf8_of(record.questions[i].view())) +

@@ -26,7 +26,8 @@ img{max-width:100%;height:auto;vertical-align:middle}
 
 // The table designs: one grid of cells on the rule colour, the title row
 // first, the number beside each question and "A" beside each answer.
-constexpr std::string_view kTable = R"(body{font-family:Verdana,system-ui,-apple-system,"Hiragino Sans","Noto Sans CJK JP","Yu Gothic",Meiryo,sans-serif}
+constexpr std::string_view kTable =
+    R"(body{font-family:Verdana,system-ui,-apple-system,"Hiragino Sans","Noto Sans CJK JP","Yu Gothic",Meiryo,sans-serif}
 .sheet{display:grid;gap:1px;padding:1px;background:var(--accent)}
 .title{padding:.5rem .75rem;background:var(--title-back);color:var(--title-text)}
 .title h1{margin:0;text-align:left}
@@ -52,11 +53,13 @@ constexpr std::string_view kFramed = R"(h1{font-size:1.25rem}
 
 // The star and rule designs: the title in a bordered banner of the key colour,
 // each question on a rule of the key colour, the answer plain below.
-constexpr std::string_view kBanner = R"(h1{display:table;margin:0 auto 2rem;padding:.2rem 1rem;border:1px solid var(--accent);color:var(--title-text);background:var(--title-back);font-size:1.25rem;letter-spacing:1px}
+constexpr std::string_view kBanner =
+    R"(h1{display:table;margin:0 auto 2rem;padding:.2rem 1rem;border:1px solid var(--accent);color:var(--title-text);background:var(--title-back);font-size:1.25rem;letter-spacing:1px}
 .question{padding:.35rem .5rem;background:var(--question-back);color:var(--question-text)}
 )";
 
-constexpr std::string_view kStar = R"(.question{border-left:1px solid var(--accent);border-bottom:1px solid var(--accent)}
+constexpr std::string_view kStar =
+    R"(.question{border-left:1px solid var(--accent);border-bottom:1px solid var(--accent)}
 .question::before{content:"★ ";color:var(--mark)}
 .answer{padding:.75rem}
 )";

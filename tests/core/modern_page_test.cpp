@@ -1,0 +1,284 @@
+// The modern edition of the page: its palettes, its structure as a browser
+// parses it whatever the answers hold, and the record it embeds.
+
+#include <gtest/gtest.h>
+#include <gumbo.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/support.h"
+#include "writer/colourways.h"
+#include "writer/designs.h"
+#include "writer/modern/colour.h"
+#include "writer/modern/modern_page.h"
+#include "writer/modern/palette.h"
+#include "writer/modern/record_json.h"
+#include "writer/page_render.h"
+#include "writer_fixture.h"
+
+namespace {
+
+using namespace mirevo;
+using namespace mirevo::writer;
+
+// --- colours ---
+
+TEST(Colour, ReadableTextMovesTheLeastThatReachesTheMinimum) {
+    const struct {
+        const char* text;
+        const char* back;
+    } cases[] = {
+        {"#500000", "#d8d0b8"},  // already readable: unchanged
+        {"#d6ffd0", "#97b592"},  // pale on mid green: only darker reaches
+        {"#666666", "#e6eaee"}, {"#808080", "#ffffff"},
+        {"#004080", "#001020"},  // dark on dark: lighter
+        {"#e9e9e9", "#408080"},
+    };
+    for (const auto& c : cases) {
+        const Colour text = parse_colour(c.text), back = parse_colour(c.back);
+        const Colour moved = readable_on(text, back);
+        EXPECT_GE(contrast(moved, back), kTextContrast) << c.text << " on " << c.back;
+        if (contrast(text, back) >= kTextContrast) {
+            EXPECT_EQ(moved, text) << c.text;
+        } else {
+            // Moved just far enough: no further than a small step past the minimum.
+            EXPECT_LT(contrast(moved, back), kTextContrast + 0.2) << c.text << " on " << c.back;
+        }
+    }
+    EXPECT_NEAR(contrast(parse_colour("#000000"), parse_colour("white")), 21.0, 1e-9);
+    EXPECT_EQ(hex(parse_colour("gray")), "#808080");
+    EXPECT_THROW(parse_colour("#12345"), std::invalid_argument);
+}
+
+TEST(Palette, EveryTextOfEveryDesignIsReadableInLightAndDark) {
+    for (const Design& design : designs()) {
+        for (const bool dark : {false, true}) {
+            const Palette p = dark ? dark_palette(design) : light_palette(design);
+            const std::string where = std::string(design.name) + (dark ? " dark" : " light");
+            for (const Pair* pair :
+                 {&p.page, &p.title, &p.question, &p.number, &p.label, &p.answer})
+                EXPECT_GE(contrast(pair->text, pair->back), kTextContrast) << where;
+            EXPECT_GE(contrast(p.link, p.answer.back), kTextContrast) << where;
+            EXPECT_GE(contrast(p.link, p.page.back), kTextContrast) << where;
+            EXPECT_GE(contrast(p.mark, p.question.back), kTextContrast) << where;
+        }
+    }
+}
+
+TEST(Palette, KeepsTheClassicColoursThatAreReadable) {
+    const Palette ver1 = light_palette(designs()[0]);
+    EXPECT_EQ(hex(ver1.page.back), kTableColours[0].page);
+    EXPECT_EQ(hex(ver1.page.text), kTableColours[0].text);
+    EXPECT_EQ(hex(ver1.title.back), kTableColours[0].rule);
+    const Palette blue_frame = light_palette(designs()[3]);
+    EXPECT_EQ(hex(blue_frame.question.back), kFramedColours[0].key);
+    EXPECT_EQ(hex(blue_frame.question.text), kFramedBarText);
+}
+
+// --- the page as a browser parses it ---
+
+class ParsedPage {
+public:
+    explicit ParsedPage(std::string html) : html_(std::move(html)) {
+        output_ = gumbo_parse_with_options(&kGumboDefaultOptions, html_.data(), html_.size());
+    }
+    ~ParsedPage() { gumbo_destroy_output(&kGumboDefaultOptions, output_); }
+    ParsedPage(const ParsedPage&) = delete;
+    ParsedPage& operator=(const ParsedPage&) = delete;
+
+    std::vector<const GumboNode*> all(GumboTag tag) const {
+        std::vector<const GumboNode*> found;
+        walk(output_->root, [&](const GumboNode* n) {
+            if (n->v.element.tag == tag) found.push_back(n);
+        });
+        return found;
+    }
+
+    static std::string_view attribute(const GumboNode* node, const char* name) {
+        const GumboAttribute* a = gumbo_get_attribute(&node->v.element.attributes, name);
+        return a ? a->value : "";
+    }
+
+    static std::string text(const GumboNode* node) {
+        std::string out;
+        const std::function<void(const GumboNode*)> add = [&](const GumboNode* n) {
+            if (n->type == GUMBO_NODE_TEXT || n->type == GUMBO_NODE_WHITESPACE) {
+                out += n->v.text.text;
+            } else if (n->type == GUMBO_NODE_ELEMENT) {
+                for (unsigned i = 0; i < n->v.element.children.length; ++i)
+                    add(static_cast<const GumboNode*>(n->v.element.children.data[i]));
+            }
+        };
+        add(node);
+        return out;
+    }
+
+private:
+    static void walk(const GumboNode* node, const std::function<void(const GumboNode*)>& visit) {
+        if (node->type != GUMBO_NODE_ELEMENT) return;
+        visit(node);
+        for (unsigned i = 0; i < node->v.element.children.length; ++i)
+            walk(static_cast<const GumboNode*>(node->v.element.children.data[i]), visit);
+    }
+
+    std::string html_;
+    GumboOutput* output_;
+};
+
+// Answers that would break a page written by pasting them in.
+WizardRecord hostile_record(int design_index) {
+    WizardRecord record = test::with_design(test::fixture_record(), design_index);
+    record.edition = Edition::modern;
+    const char* answers[] = {
+        "<b>unclosed bold",
+        "</li></ol></main><h1>second title</h1>",
+        "</script><script>alert(1)</script>",
+        "<!-- an unclosed comment",
+        "<table><tr><td>cell",
+        "<a href=\"javascript:alert(1)\">x</a><img src=x onerror=alert(1)>",
+        "<svg><script>alert(1)</script></svg><style>body{display:none}</style>",
+        "<li id=\"q7\">a second q7</li>",
+    };
+    int i = 1;
+    for (const char* answer : answers) record.answers[i++].assign(test::sjis(answer));
+    return record;
+}
+
+TEST(ModernPage, EveryDesignKeepsItsStructureWhateverTheAnswersHold) {
+    for (int d = 0; d < kDesignCount; ++d) {
+        const std::string html = render_modern_page(hostile_record(d));
+        const ParsedPage page(html);
+        const std::string design(designs()[d].name);
+        ASSERT_TRUE(
+            html.starts_with("<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n"
+                             "<meta charset=\"utf-8\">\n"))
+            << design;
+        EXPECT_EQ(page.all(GUMBO_TAG_H1).size(), 1u) << design;
+        EXPECT_EQ(page.all(GUMBO_TAG_MAIN).size(), 1u) << design;
+        EXPECT_TRUE(page.all(GUMBO_TAG_TABLE).empty()) << design;
+        EXPECT_TRUE(page.all(GUMBO_TAG_STYLE).size() == 1) << design;
+        const auto scripts = page.all(GUMBO_TAG_SCRIPT);
+        ASSERT_EQ(scripts.size(), 1u) << design;
+        EXPECT_EQ(ParsedPage::attribute(scripts[0], "type"), "application/json");
+        EXPECT_EQ(ParsedPage::attribute(scripts[0], "id"), "mirevo-record");
+
+        // One item per question, q1 to q100, all in the one list.
+        const auto lists = page.all(GUMBO_TAG_OL);
+        ASSERT_EQ(lists.size(), 1u) << design;
+        const auto items = page.all(GUMBO_TAG_LI);
+        ASSERT_EQ(items.size(), std::size_t(kQuestionCount)) << design;
+        for (int i = 0; i < kQuestionCount; ++i) {
+            EXPECT_EQ(ParsedPage::attribute(items[i], "id"), "q" + std::to_string(i + 1)) << design;
+            EXPECT_EQ(items[i]->parent, lists[0]) << design;
+        }
+        // The unclosed bold stays within its answer.
+        for (const GumboNode* bold : page.all(GUMBO_TAG_B)) {
+            const GumboNode* n = bold;
+            while (n->v.element.tag != GUMBO_TAG_LI) n = n->parent;
+            EXPECT_EQ(ParsedPage::attribute(n, "id"), "q1") << design;
+        }
+        // Outside the record, which holds the answers as data.
+        const std::string shown = html.substr(0, html.find("<script type=\"application/json\""));
+        EXPECT_EQ(shown.find("javascript:"), std::string::npos) << design;
+        EXPECT_EQ(shown.find("onerror"), std::string::npos) << design;
+    }
+}
+
+TEST(ModernPage, HeadNamesTheSetAndTheRobotsMetaOnlyWhenAsked) {
+    WizardRecord record = hostile_record(4);
+    const std::string page = render_modern_page(record);
+    const ParsedPage parsed(page);
+    // Tags in the title are dropped to their text everywhere it is named.
+    EXPECT_EQ(ParsedPage::text(parsed.all(GUMBO_TAG_TITLE)[0]), "見本の質問");
+    EXPECT_EQ(ParsedPage::text(parsed.all(GUMBO_TAG_H1)[0]), "見本の質問");
+    EXPECT_NE(page.find("<meta name=\"description\" content=\"「見本の質問」への回答\">"),
+              std::string::npos);
+    for (const char* property : {"og:title", "og:description", "og:type", "og:locale"})
+        EXPECT_NE(page.find(std::string("property=\"") + property), std::string::npos) << property;
+    EXPECT_NE(page.find("<meta name=\"twitter:card\" content=\"summary\">"), std::string::npos);
+    EXPECT_NE(page.find("<link rel=\"icon\" href=\"data:image/svg+xml,"), std::string::npos);
+    EXPECT_EQ(page.find("robots"), std::string::npos);
+    record.noindex = true;
+    EXPECT_NE(render_modern_page(record).find(
+                  "<meta name=\"robots\" content=\"noindex, nofollow, noarchive\">"),
+              std::string::npos);
+}
+
+TEST(ModernPage, CreditLinksOnlyAWebAddress) {
+    WizardRecord record = hostile_record(6);
+    const auto credit_links = [](const WizardRecord& r) {
+        const ParsedPage page(render_modern_page(r));
+        std::vector<std::string> hrefs;
+        for (const GumboNode* a : page.all(GUMBO_TAG_A)) {
+            const GumboNode* p = a->parent;
+            if (p->v.element.tag == GUMBO_TAG_P)
+                hrefs.emplace_back(ParsedPage::attribute(a, "href"));
+        }
+        return hrefs;
+    };
+    EXPECT_EQ(credit_links(record), std::vector<std::string>{"https://example.com/q"});
+    record.provider_url.assign("javascript:alert(1)\n");
+    EXPECT_TRUE(credit_links(record).empty());
+    EXPECT_NE(render_modern_page(record).find("[ 提供 : 提供元ソ ]"), std::string::npos);
+}
+
+TEST(ModernPage, TableDesignsNumberTheQuestionsWithoutTheirLead) {
+    const ParsedPage page(render_modern_page(hostile_record(1)));
+    const auto headings = page.all(GUMBO_TAG_H2);
+    ASSERT_FALSE(headings.empty());
+    EXPECT_EQ(ParsedPage::text(headings[0]), "1質問1");
+    EXPECT_EQ(ParsedPage::text(headings[1]), "2改行あり");  // the escape is a <br>
+    // Other designs show the whole question; an empty one is no heading.
+    const ParsedPage framed(render_modern_page(hostile_record(3)));
+    const auto framed_headings = framed.all(GUMBO_TAG_H2);
+    EXPECT_EQ(ParsedPage::text(framed_headings[0]), "001.質問1");
+    EXPECT_EQ(framed_headings.size(), std::size_t(kQuestionCount - 1));
+}
+
+// --- the embedded record ---
+
+TEST(RecordJson, NothingCanEndTheElementOrBreakTheString) {
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"</script>", R"("\u003c/script\u003e")"},
+        {"<!--", R"("\u003c!--")"},
+        {"a&b", R"("a\u0026b")"},
+        {"\"\\", R"("\"\\")"},
+        {"\r\n\t", R"("\r\n\t")"},
+        {std::string("\x01\x1f", 2), R"("\u0001\u001f")"},
+        {"\xE2\x80\xA8\xE2\x80\xA9", R"("\u2028\u2029")"},
+        {"日本語😀", "\"日本語😀\""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(json_string(c.in), c.out) << c.in;
+}
+
+TEST(RecordJson, HoldsTheRecordsOwnTexts) {
+    const WizardRecord record = hostile_record(2);
+    const std::string json = record_json(record);
+    EXPECT_TRUE(json.starts_with(
+        "{\"generator\":\"Mirevo creator " MIREVO_VERSION
+        "\",\"format\":1,\"title\":\"\\u003ci\\u003e見本\\u003c/i\\u003eの質問\","
+        "\"provider\":{\"name\":\"提供元ソ\\n\",\"url\":\"https://example.com/q\\n\"},"
+        "\"design\":\"テンプレ1(Ver3)\",\"edition\":\"modern\",\"items\":["))
+        << json.substr(0, 300);
+    EXPECT_NE(json.find("{\"question\":\"002.改行\\\\r\\\\nあり\\n\",\"answer\":"),
+              std::string::npos);
+    EXPECT_EQ(json.find('<'), std::string::npos);
+}
+
+TEST(Edition, NamesAndTheClassicPageUnchanged) {
+    for (const Edition e : {Edition::classic, Edition::modern})
+        EXPECT_EQ(edition_named(edition_name(e)), e);
+    EXPECT_FALSE(edition_named("Modern").has_value());
+    WizardRecord record = test::with_design(test::fixture_record(), 5);
+    EXPECT_EQ(render_edition(record), render_page(record));
+    record.noindex = true;  // belongs to the modern page only
+    EXPECT_EQ(render_edition(record), render_page(record));
+}
+
+}  // namespace
