@@ -12,6 +12,9 @@ packages=(
     # make package: CPack's Debian generator reads the programs' library
     # dependencies with dpkg-shlibdeps and their types with file.
     dpkg-dev file
+    # make test: the modern page in headless Chromium and the Nu HTML checker
+    # (a Java program), driven by node (tests/web).
+    chromium openjdk-17-jre-headless nodejs
 )
 if [[ "${1:-}" == "--ci" ]]; then
     # Sanitizer and fuzzing builds, screenshots under a real X server, the
@@ -27,14 +30,28 @@ for p in "${packages[@]}"; do
         missing+=("$p")
     fi
 done
-[[ ${#missing[@]} -eq 0 ]] && exit 0
+# Debian's nodejs comes without npm, which is a package of its own; a nodejs
+# that brings its own npm (NodeSource's) must not get Debian's, which conflicts.
+command -v npm >/dev/null 2>&1 || missing+=(npm)
 
-echo "Installing: ${missing[*]}"
-sudo=()
-if [[ $(id -u) -ne 0 ]]; then
-    command -v sudo >/dev/null || { echo "setup: run as root or install sudo to install: ${missing[*]}" >&2; exit 1; }
-    sudo=(sudo)
+if [[ ${#missing[@]} -gt 0 ]]; then
+    echo "Installing: ${missing[*]}"
+    sudo=()
+    if [[ $(id -u) -ne 0 ]]; then
+        command -v sudo >/dev/null || { echo "setup: run as root or install sudo to install: ${missing[*]}" >&2; exit 1; }
+        sudo=(sudo)
+    fi
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo[@]}" apt-get update -qq
+    "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+# The page checks' node packages, exactly as locked, when the lock is newer
+# than what is installed. No browser and no Java are downloaded: the checks
+# use Debian's (--ignore-scripts keeps vnu-jar from fetching a Java).
+web=$(cd "$(dirname "$0")/../tests/web" && pwd)
+if [[ ! -d $web/node_modules || $web/package-lock.json -nt $web/node_modules ]]; then
+    echo "Installing the page checks' node packages (npm ci in tests/web)"
+    (cd "$web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+    touch "$web/node_modules"
+fi

@@ -1,0 +1,60 @@
+// A static file server on 127.0.0.1 for the page checks and the Lighthouse
+// measurement: the files of one folder, pages as UTF-8 HTML, nothing else.
+
+import { createServer } from 'node:http';
+import { readFile } from 'node:fs/promises';
+import { extname, resolve, sep } from 'node:path';
+
+const kTypes = {
+    '.html': 'text/html; charset=utf-8',
+    '.png': 'image/png',
+    '.jpg': 'image/jpeg',
+    '.svg': 'image/svg+xml',
+    '.css': 'text/css; charset=utf-8',
+};
+
+// Serves `folder` on a free port; resolves to { origin, close() }.
+export async function serveFolder(folder) {
+    const root = resolve(folder);
+    const server = createServer(async (request, response) => {
+        let file = null;
+        try {
+            const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+            const candidate = resolve(root, '.' + path);
+            if (candidate.startsWith(root + sep)) file = candidate;
+        } catch {
+            // a malformed address is simply not found
+        }
+        const type = file && kTypes[extname(file).toLowerCase()];
+        let body = null;
+        if (type && (request.method === 'GET' || request.method === 'HEAD')) {
+            body = await readFile(file).catch(() => null);
+        }
+        if (!body) {
+            response.writeHead(404, { 'Content-Type': 'text/plain; charset=utf-8' });
+            response.end('not found\n');
+            return;
+        }
+        response.writeHead(200, {
+            'Content-Type': type,
+            'Content-Length': body.length,
+            'Cache-Control': 'no-store',
+        });
+        response.end(request.method === 'HEAD' ? undefined : body);
+    });
+    // Chromium keeps connections open; they must not hold the close up.
+    server.keepAliveTimeout = 1000;
+    await new Promise((done, fail) => {
+        server.once('error', fail);
+        server.listen(0, '127.0.0.1', done);
+    });
+    const { port } = server.address();
+    return {
+        origin: `http://127.0.0.1:${port}`,
+        close: () =>
+            new Promise((done) => {
+                server.closeAllConnections?.();
+                server.close(() => done());
+            }),
+    };
+}
