@@ -444,9 +444,7 @@ async function main() {
                     }
                 }
                 const seconds = ((Date.now() - started) / 1000).toFixed(1);
-                const design = expectations[file].record.design;
-                console.log(`${findings.count ? 'FAIL' : 'ok  '} ${file}  ${design}  ` +
-                    `${findings.count ? `${findings.count} problems (browser)` : 'browser checks pass'}, ${seconds} s`);
+                console.log(`checked ${file} in the browser in ${seconds} s`);
             }
         };
         await Promise.all([worker(), worker()]);
@@ -459,13 +457,16 @@ async function main() {
     const nu = await validation;
     for (const [file, messages] of nu) messages.forEach((m) => results.get(file).add(m));
     const nuErrors = [...nu.values()].reduce((sum, m) => sum + m.length, 0);
-    console.log(`Nu checker: ${nuErrors} errors in ${checked.length} pages`);
+    console.log(`checked ${checked.length} pages with the Nu checker: ${nuErrors} errors\n`);
 
-    let failed = 0;
+    for (const [file, findings] of results) {
+        const design = expectations[file]?.record.design ?? '';
+        console.log(`${findings.count ? 'FAIL' : 'ok  '} ${file}  ${design}${findings.count ? `  ${findings.count} problems` : ''}`);
+    }
+    const failed = [...results.values()].filter((f) => f.count).length;
     for (const [file, findings] of results) {
         if (!findings.count) continue;
-        ++failed;
-        console.log(`\n${file}: ${findings.count} problems`);
+        console.log(`\n${file}:`);
         for (const line of findings.lines()) console.log(`  ${line}`);
     }
     console.log(`\n${results.size - failed} passed, ${failed} failed`);
