@@ -27,13 +27,15 @@ cp "$root/tests/web/photo.png" "$work/pages/"
 mapfile -t designs < <("$page_program" --list | sed -n '/^Designs/,$p' | sed -n 's/^  *//p')
 sets=("$root"/data/q_mat/*.txt)
 labels="{"
+comma=""
 for i in "${!designs[@]}"; do
     name=$(printf 'design-%02d' $((i + 1)))
     title=$(basename "${sets[i % ${#sets[@]}]}" .txt)
     "$page_program" --set "$title" --design "${designs[i]}" --answers "$answers" \
         --q-mat "$root/data/q_mat" --output "$work/pages/$name" --edition modern >/dev/null 2>"$work/write.log" ||
         { cat "$work/write.log" >&2; exit 1; }
-    labels+="$([[ $i -gt 0 ]] && echo ,)\"$name.html\":\"${designs[i]}\""
+    labels+="$comma\"$name.html\":\"${designs[i]}\""
+    comma=,
 done
 labels+="}"
 echo "$labels" >"$work/labels.json"
