@@ -248,6 +248,18 @@ function answerImages(record, pageUrl) {
     return found;
 }
 
+// Two texts that differ, shown around where they part when they are long.
+function difference(actual, wanted) {
+    if (typeof actual !== 'string' || typeof wanted !== 'string' || (actual.length <= 120 && wanted.length <= 120)) {
+        return `${show(actual)}, expected ${show(wanted)}`;
+    }
+    let at = 0;
+    while (at < actual.length && actual[at] === wanted[at]) ++at;
+    const from = Math.max(0, at - 20);
+    const part = (text) => show(text.slice(from, at + 60));
+    return `${actual.length} chars, expected ${wanted.length}; from char ${from}: ${part(actual)}, expected ${part(wanted)}`;
+}
+
 function compareRecord(text, expected, findings) {
     if (text === null) {
         findings.add('no <script type="application/json" id="mirevo-record">');
@@ -261,7 +273,7 @@ function compareRecord(text, expected, findings) {
         return;
     }
     const same = (name, actual, wanted) => {
-        if (actual !== wanted) findings.add(`record ${name}: ${show(actual)}, expected ${show(wanted)}`);
+        if (actual !== wanted) findings.add(`record ${name}: ${difference(actual, wanted)}`);
     };
     if (typeof record.generator !== 'string' || !/^Mirevo creator \S/.test(record.generator)) {
         findings.add(`record generator: ${show(record.generator)}, expected "Mirevo creator <version>"`);
@@ -281,7 +293,7 @@ function compareRecord(text, expected, findings) {
         const actual = record.items[i] ?? {};
         for (const key of ['question', 'answer']) {
             if (actual[key] === wanted[key]) continue;
-            if (++differing <= 8) findings.add(`record item ${i + 1} ${key}: ${show(actual[key])}, expected ${show(wanted[key])}`);
+            if (++differing <= 8) findings.add(`record item ${i + 1} ${key}: ${difference(actual[key], wanted[key])}`);
         }
     });
     if (differing > 8) findings.add(`record: ${differing - 8} more differing item texts`);
