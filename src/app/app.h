@@ -18,7 +18,8 @@ public:
     WizardRecord& record() { return record_; }
 
     // Names the program to Qt (organisation and application names). Nothing is
-    // stored under them: the program keeps no settings.
+    // stored under them: the one setting the program keeps has its own file
+    // (app/edition_setting.h).
     static void register_names();
 
 private:

@@ -29,8 +29,10 @@ constexpr const char* kHelp = R"(Usage: mirevo [--help | --version]
 
 Mirevo creator: a wizard that writes a self-introduction web page. Pick one of
 twenty-three sets of one hundred questions, answer them one screen at a time,
-pick one of twelve designs and a file name; the page is written into the
-current folder as NAME.html (Shift-JIS).
+pick one of twelve designs, the page's edition (for today's web, UTF-8, or as
+the wizard always wrote it, Shift-JIS) and a file name; the page is written
+into the current folder as NAME.html. The edition chosen last is remembered in
+$XDG_CONFIG_HOME/mirevo.
 
 Question sets are read from q_mat in the current folder, then from mirevo/q_mat
 in $XDG_DATA_HOME and in each folder of $XDG_DATA_DIRS. The wizard needs a

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/draft_keeper.h"
+#include "app/edition_setting.h"
 #include "drafts/draft_store.h"
 #include "questions/catalogue.h"
 #include "screens/answer.h"
@@ -194,20 +195,30 @@ Step run_answers(WizardRecord& record, QWidget* owner, DraftKeeper& keeper,
     return Step::end;
 }
 
-// A pass that starts at the set selection starts with no answers and no design.
-void start_afresh(WizardRecord& record) {
+// "検索エンジンに載せない" is not kept in drafts: a pass takes it from the
+// setting, and only for the modern edition.
+void take_noindex(WizardRecord& record, const edition_setting::Choice& remembered) {
+    record.noindex = record.edition == Edition::modern && remembered.noindex;
+}
+
+// A pass that starts at the set selection starts with no answers and no
+// design, in the edition the user chose last time.
+void start_afresh(WizardRecord& record, const edition_setting::Choice& remembered) {
     for (int slot = 1; slot <= kQuestionCount; ++slot) record.answers[slot].clear();
     record.design.clear();
+    record.edition = remembered.edition;
+    take_noindex(record, remembered);
 }
 
 // Select, notice, questions: where a missing set file can send the user back.
 // Going on from a draft starts at its question, with the set file read afresh.
 bool choose_and_answer(WizardRecord& record, QWidget* owner, DraftKeeper& keeper,
+                       const edition_setting::Choice& remembered,
                        std::optional<drafts::Draft> resumed) {
     for (;;) {
         Step step = Step::next;
         if (!resumed) {
-            start_afresh(record);
+            start_afresh(record, remembered);
             if (!run_plain<screens::select>(record, owner)) return false;
             step = run_loading<screens::war>(record, owner);
         }
@@ -223,13 +234,19 @@ bool choose_and_answer(WizardRecord& record, QWidget* owner, DraftKeeper& keeper
 void run_pass(WizardRecord& record, QWidget* main_screen) {
     DraftKeeper keeper(main_screen);
     std::optional<drafts::Draft> resumed = offer_drafts(keeper, main_screen);
-    if (resumed) drafts::put_into(*resumed, record);
-    if (!choose_and_answer(record, main_screen, keeper, std::move(resumed))) return;
+    const edition_setting::Choice remembered = edition_setting::read();
+    if (resumed) {
+        drafts::put_into(*resumed, record);  // in the draft's edition
+        take_noindex(record, remembered);
+    }
+    if (!choose_and_answer(record, main_screen, keeper, remembered, std::move(resumed))) return;
     if (!run_plain<screens::desin>(record, main_screen)) {
         keeper.discard();  // ends only once the user has confirmed
         return;
     }
     keeper.save(record);
+    // Remembered for the next pass; one that cannot be written is no reason to stop.
+    edition_setting::write({record.edition, record.noindex});
     std::filesystem::path page;
     {
         screens::filemirevo file_name(record, main_screen);
@@ -238,7 +255,7 @@ void run_pass(WizardRecord& record, QWidget* main_screen) {
         if (!written) return;
         page = file_name.written_path();
     }
-    screens::last done(page, main_screen);
+    screens::last done(page, record.edition, main_screen);
     done.exec();
 }
 

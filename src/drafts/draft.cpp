@@ -1,10 +1,16 @@
 #include "drafts/draft.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace mirevo::drafts {
 
 namespace {
+
+// The modern edition's name in a draft, as the writer names it (the drafts do
+// not depend on the writer). The classic page is the empty name, which every
+// draft from before the editions has.
+constexpr std::string_view kModernEdition = "modern";
 
 // FNV-1a 64, continued over several texts; each ends in a byte no text holds.
 void hash_in(std::uint64_t& hash, std::string_view bytes) {
@@ -26,6 +32,7 @@ Draft draft_of(const WizardRecord& record) {
         draft.answers[slot] = record.answers[slot].view();
     }
     draft.design = record.design.view();
+    draft.edition = record.edition == Edition::modern ? kModernEdition : std::string_view();
     draft.questions_fingerprint = questions_fingerprint(record);
     return draft;
 }
@@ -37,6 +44,8 @@ void put_into(const Draft& draft, WizardRecord& record) {
         record.answers[slot].assign(draft.answers[slot], kAnswerLimit);
     }
     record.design.assign(draft.design, kDesignLimit);
+    // An edition this version does not know is the classic page, which it can write.
+    record.edition = draft.edition == kModernEdition ? Edition::modern : Edition::classic;
 }
 
 std::uint64_t questions_fingerprint(const WizardRecord& record) {

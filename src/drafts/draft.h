@@ -29,8 +29,8 @@ struct Draft {
 // The draft of the pass in `record`.
 Draft draft_of(const WizardRecord& record);
 
-// Puts the draft's title, question, answers and design into `record`, the
-// way a pass goes on from it.
+// Puts the draft's title, question, answers, design and edition into
+// `record`, the way a pass goes on from it.
 void put_into(const Draft& draft, WizardRecord& record);
 
 // The fingerprint of the set as `record` holds it (provider and questions).

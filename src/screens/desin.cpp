@@ -1,9 +1,13 @@
 #include "screens/desin.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTimer>
 
+#include "screens/edition_label.h"
 #include "screens/hreftext.h"
 #include "screens/message_box.h"
 #include "screens/previews.h"
@@ -16,8 +20,11 @@ namespace {
 
 constexpr unsigned kCell = centred | v_centred;
 
+// The classic screen on the left; the edition, which the classic program did
+// not have, beside it on the right. In template order, so that Tab goes from
+// "決定" to the list, the edition and the box.
 constexpr ControlSpec kControls[] = {
-    {ok, ControlKind::default_button, "決定", 36, 120, 36, 14},
+    {ok, ControlKind::default_button, "決定", 120, 120, 36, 14},
     {cancel, ControlKind::button, "キャンセル", 98, 126, 18, 14, hidden},
     {desin_ids::heading, ControlKind::label, "お好きなデザインを選択してください。", 0, 6, 114, 8,
      centred},
@@ -38,11 +45,15 @@ constexpr ControlSpec kControls[] = {
     {desin_ids::first_preview + 9, ControlKind::link, "緑版", 42, 102, 18, 12, kCell},
     {desin_ids::first_preview + 10, ControlKind::link, "青版", 66, 102, 18, 12, kCell},
     {desin_ids::first_preview + 11, ControlKind::link, "灰版", 89, 102, 18, 12, kCell},
-    {0, ControlKind::label, "テンプレートをお借りしたサイト様", 0, 144, 114, 8, centred},
-    {desin_ids::credit, ControlKind::link, "ルミナ", 42, 159, 30, 8, kCell},
+    {0, ControlKind::group_box, "ページの形式", 120, 20, 156, 70},
+    {desin_ids::modern_edition, ControlKind::radio_button, kModernEditionLabel, 126, 34, 146, 12},
+    {desin_ids::classic_edition, ControlKind::radio_button, kClassicEditionLabel, 126, 70, 146, 12},
+    {desin_ids::noindex, ControlKind::check_box, "検索エンジンに載せない", 136, 50, 136, 12},
+    {0, ControlKind::label, "テンプレートをお借りしたサイト様", 0, 144, 282, 8, centred},
+    {desin_ids::credit, ControlKind::link, "ルミナ", 126, 159, 30, 8, kCell},
 };
 
-constexpr TemplateSpec kTemplate{kSubWindowCaption, "MS UI Gothic", 11, false, 114, 172, kControls};
+constexpr TemplateSpec kTemplate{kSubWindowCaption, "MS UI Gothic", 11, false, 282, 172, kControls};
 
 QString from_utf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -53,7 +64,11 @@ QString from_utf8(std::string_view text) {
 desin::desin(WizardRecord& record, QWidget* parent)
     : TemplateDialog(kTemplate, parent),
       record_(record),
-      design_list_(control<QComboBox>(desin_ids::design_list)) {
+      design_list_(control<QComboBox>(desin_ids::design_list)),
+      modern_(control<QRadioButton>(desin_ids::modern_edition)),
+      classic_(control<QRadioButton>(desin_ids::classic_edition)),
+      noindex_(control<QCheckBox>(desin_ids::noindex)),
+      noindex_wanted_(record.noindex) {
     // The heading is wider than the screen in a Japanese font at the
     // screen's size; a point smaller it fits on its one line.
     auto* heading = control<QLabel>(desin_ids::heading);
@@ -71,6 +86,13 @@ desin::desin(WizardRecord& record, QWidget* parent)
             design_list_->setCurrentIndex(i);
         }
     }
+    (record_.edition == Edition::modern ? modern_ : classic_)->setChecked(true);
+    edition_chosen();
+    connect(modern_, &QRadioButton::toggled, this, &desin::edition_chosen);
+    connect(noindex_, &QCheckBox::toggled, this, [this](bool checked) {
+        noindex_wanted_ = checked;
+        write_previews();
+    });
 }
 
 void desin::prepare_links() {
@@ -88,31 +110,70 @@ void desin::prepare_links() {
     credit->SetToolTip(QStringLiteral("ルミナ"));
 }
 
+Edition desin::chosen_edition() const {
+    return modern_->isChecked() ? Edition::modern : Edition::classic;
+}
+
+void desin::edition_chosen() {
+    const bool modern = chosen_edition() == Edition::modern;
+    {
+        // The classic page has no such choice: its box is off and cannot be ticked.
+        const QSignalBlocker quiet(noindex_);
+        noindex_->setEnabled(modern);
+        noindex_->setChecked(modern && noindex_wanted_);
+    }
+    // Tab enters the choice at the chosen radio; the arrow keys move between them.
+    for (QRadioButton* radio : {modern_, classic_}) {
+        radio->setFocusPolicy(radio->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+    write_previews();
+}
+
 void desin::showEvent(QShowEvent* event) {
     TemplateDialog::showEvent(event);
     // The screen shows at once; the pages behind its links follow right after.
     if (!previews_asked_) {
         previews_asked_ = true;
-        QTimer::singleShot(0, this, &desin::write_previews);
+        write_previews();
     }
 }
 
 void desin::write_previews() {
-    // Each preview shows the user's own page in its design; the sample page
-    // stands in where that cannot be written.
-    const QString samples = previews::find_folder(previews::candidate_folders());
-    const QString own = previews::own_folder();
-    for (int i = 0; i < writer::kDesignCount; ++i) {
-        const writer::Design& design = writer::designs()[std::size_t(i)];
-        auto* link = control<hreftext>(desin_ids::first_preview + i);
-        const QString own_page =
-            own.isEmpty() ? QString() : previews::write_own_page(own, record_, i);
-        const QString folder = own_page.isEmpty() ? samples : own;
-        link->SetURL(previews::address(folder, design.preview_file));
-        // Preview pages are local files: the opener takes them from this folder only.
-        link->allow_files_in(folder);
+    if (!previews_asked_) return;  // the first writing, once shown, takes the choice as it is then
+    // Each preview shows the user's own page in its design and the chosen
+    // edition; the sample page stands in where that cannot be written. A
+    // change while the pages are written starts them again from the first.
+    shown_ = std::make_unique<WizardRecord>(record_);  // the record itself stays as it is
+    shown_->edition = chosen_edition();
+    shown_->noindex = noindex_->isChecked();
+    samples_folder_ = previews::find_folder(previews::candidate_folders());
+    own_folder_ = previews::own_folder();
+    next_preview_ = 0;
+    previews_ready_ = false;
+    if (!preview_step_queued_) {
+        preview_step_queued_ = true;
+        QTimer::singleShot(0, this, &desin::write_next_preview);
     }
-    previews_ready_ = true;
+}
+
+void desin::write_next_preview() {
+    preview_step_queued_ = false;
+    if (next_preview_ >= writer::kDesignCount) {
+        shown_.reset();
+        previews_ready_ = true;
+        return;
+    }
+    const int i = next_preview_++;
+    const writer::Design& design = writer::designs()[std::size_t(i)];
+    auto* link = control<hreftext>(desin_ids::first_preview + i);
+    const QString own_page =
+        own_folder_.isEmpty() ? QString() : previews::write_own_page(own_folder_, *shown_, i);
+    const QString folder = own_page.isEmpty() ? samples_folder_ : own_folder_;
+    link->SetURL(previews::address(folder, design.preview_file));
+    // Preview pages are local files: the opener takes them from this folder only.
+    link->allow_files_in(folder);
+    preview_step_queued_ = true;
+    QTimer::singleShot(0, this, &desin::write_next_preview);
 }
 
 QByteArray desin::credit_address() {
@@ -127,6 +188,8 @@ void desin::accept() {
         return;
     }
     record_.design.assign(writer::design_name_sjis(chosen), kDesignLimit);
+    record_.edition = chosen_edition();
+    record_.noindex = record_.edition == Edition::modern && noindex_->isChecked();
     TemplateDialog::accept();
 }
 

@@ -1,14 +1,18 @@
 #pragma once
 
 // The design selection screen: a list of the twelve page designs, a preview
-// link for each, and a credit link to the site the templates come from.
+// link for each, a credit link to the site the templates come from, and the
+// choice of the page's edition.
 
 #include <QByteArray>
+#include <memory>
 
 #include "record/wizard_record.h"
 #include "screens/dialog_template.h"
 
+class QCheckBox;
 class QComboBox;
+class QRadioButton;
 
 namespace mirevo::screens {
 
@@ -17,9 +21,12 @@ namespace mirevo::screens {
 namespace desin_ids {
 enum Control : int {
     design_list = 1000,
-    first_preview = 1013,  // previews 1013 to 1024, in list order
-    credit = 1025,         // the link to the site the templates come from
-    heading = 1026,        // numbered only so that its font can be set
+    first_preview = 1013,    // previews 1013 to 1024, in list order
+    credit = 1025,           // the link to the site the templates come from
+    heading = 1026,          // numbered only so that its font can be set
+    modern_edition = 1027,   // "今のWeb向け（UTF-8・スマホ対応）"
+    classic_edition = 1028,  // "当時のまま（Shift_JIS）"
+    noindex = 1029,          // "検索エンジンに載せない", for the modern edition only
 };
 }  // namespace desin_ids
 
@@ -28,20 +35,24 @@ class desin final : public TemplateDialog {
     Q_DISABLE_COPY_MOVE(desin)
 
 public:
+    // Opens with the record's design, edition and noindex chosen.
     explicit desin(WizardRecord& record, QWidget* parent = nullptr);
 
     // The web address of the site credited for the templates, a build
     // setting; empty when the build sets none.
     static QByteArray credit_address();
 
-    // "決定": stores the chosen design and ends the screen; with nothing
-    // chosen it says so and stays.
+    // "決定": stores the chosen design, edition and noindex (never with the
+    // classic edition) and ends the screen; with no design chosen it says so
+    // and stays.
     void accept() override;
     // Escape and the close box: ends the screen only when the user confirms.
     void reject() override;
 
-    // True once the preview links lead to their pages, written after the
-    // screen has shown.
+    // True once the preview links lead to their pages in the edition chosen
+    // now. The pages are written after the screen has shown, and again after
+    // each change of the edition or of "検索エンジンに載せない", one page per
+    // turn of the event loop, so that the screen stays responsive.
     bool previews_ready() const { return previews_ready_; }
 
 protected:
@@ -49,12 +60,26 @@ protected:
 
 private:
     void prepare_links();
+    Edition chosen_edition() const;
+    void edition_chosen();
     void write_previews();
+    void write_next_preview();
 
     WizardRecord& record_;
     QComboBox* design_list_;
+    QRadioButton* modern_;
+    QRadioButton* classic_;
+    QCheckBox* noindex_;
+    // The box's state while the classic edition (which has no such choice)
+    // unticks it, for when the modern edition is chosen again.
+    bool noindex_wanted_;
     bool previews_asked_ = false;
     bool previews_ready_ = false;
+    bool preview_step_queued_ = false;
+    int next_preview_ = 0;
+    std::unique_ptr<WizardRecord> shown_;  // the record as the previews being written show it
+    QString own_folder_;
+    QString samples_folder_;
 };
 
 }  // namespace mirevo::screens

@@ -1,5 +1,6 @@
 #include "screens/dialog_template.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -9,6 +10,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyleOptionGroupBox>
 #include <QtMath>
 #include <algorithm>
@@ -238,6 +240,14 @@ QWidget* TemplateDialog::make_control(const ControlSpec& spec) {
         case ControlKind::link:
             widget = new hreftext(text, this);
             static_cast<QLabel*>(widget)->setAlignment(alignment_of(spec.style));
+            break;
+        case ControlKind::radio_button:
+            // Radios that share a parent exclude each other: every radio of a
+            // template belongs to its one choice.
+            widget = new QRadioButton(text, this);
+            break;
+        case ControlKind::check_box:
+            widget = new QCheckBox(text, this);
             break;
     }
     if (spec.id != 0) widget->setObjectName(control_name(spec.id));

@@ -30,6 +30,8 @@ enum class ControlKind {
     read_only_text,  // QPlainTextEdit, read only, no frame, wrapping
     answer_edit,     // QPlainTextEdit, no wrap, both scroll bars
     link,            // hreftext
+    radio_button,    // QRadioButton; the radios of one dialog are one choice
+    check_box,       // QCheckBox
 };
 
 // Style bits of a control.

@@ -9,6 +9,8 @@
 #include "screens/message_box.h"
 #include "screens/quit_question.h"
 #include "screens/system_reason.h"
+#include "writer/atomic_file.h"
+#include "writer/modern/modern_page.h"
 #include "writer/page_writer.h"
 
 namespace mirevo::screens {
@@ -69,15 +71,16 @@ filemirevo::filemirevo(WizardRecord& record, QWidget* parent)
 }
 
 void filemirevo::accept() {
-    const writer::WriteOutcome outcome =
-        writer::write_page(record_, name_edit_->text().toStdString());
+    // NAME.html in either edition: the record's edition decides the bytes.
+    const writer::WriteOutcome outcome = writer::write_file_atomically(
+        writer::page_path(name_edit_->text().toStdString()), writer::render_edition(record_));
     switch (outcome.status) {
         case writer::WriteStatus::written:
             written_path_ = outcome.path;
             TemplateDialog::accept();
             return;
         case writer::WriteStatus::cannot_create:
-        case writer::WriteStatus::exists:  // not from write_page, which replaces a page
+        case writer::WriteStatus::exists:  // not from write_file_atomically, which replaces
             // Nothing ends here: the user corrects the name and confirms again.
             msgbox::inform(
                 this, QStringLiteral("ファイルを生成できませんでした\n") + system_reason(outcome));

@@ -1,6 +1,7 @@
 #pragma once
 
-// The file name screen: asks for the page's name and writes the page.
+// The file name screen: asks for the page's name and writes the page, in the
+// record's edition.
 
 #include <filesystem>
 

@@ -2,30 +2,36 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QUrl>
 
+#include "screens/edition_label.h"
 #include "screens/hreftext.h"
 
 namespace mirevo::screens {
 
 namespace {
 
-// Wider and taller than the classic screen, to show the page's full path under
-// the two texts, since the page goes to the current folder, which need not be
-// the program's.
+// Wider and taller than the classic screen, to say under the two texts which
+// edition was written and the page's full path, since the page goes to the
+// current folder, which need not be the program's.
 constexpr ControlSpec kControls[] = {
-    {ok, ControlKind::default_button, "OK", 79, 74, 42, 12},
+    {ok, ControlKind::default_button, "OK", 79, 90, 42, 12},
     {0, ControlKind::label, "おつかれさまでした", 0, 6, 200, 12, centred | v_centred},
     {0, ControlKind::label, "このプログラムのあるフォルダにHTMLを生成しました", 0, 24, 200, 12,
      centred | v_centred},
-    {last_ids::page_link, ControlKind::link, "", 8, 42, 184, 26, centred, "生成したファイル"},
+    {last_ids::edition_note, ControlKind::label, "", 0, 40, 200, 12, centred | v_centred},
+    {last_ids::page_link, ControlKind::link, "", 8, 58, 184, 26, centred, "生成したファイル"},
 };
 
-constexpr TemplateSpec kTemplate{kSubWindowCaption, "MS UI Gothic", 12, false, 200, 92, kControls};
+constexpr TemplateSpec kTemplate{kSubWindowCaption, "MS UI Gothic", 12, false, 200, 108, kControls};
 
 }  // namespace
 
-last::last(const std::filesystem::path& page, QWidget* parent) : TemplateDialog(kTemplate, parent) {
+last::last(const std::filesystem::path& page, Edition edition, QWidget* parent)
+    : TemplateDialog(kTemplate, parent) {
+    control<QLabel>(last_ids::edition_note)
+        ->setText(edition_label(edition) + QStringLiteral("で書き出しました"));
     auto* link = control<hreftext>(last_ids::page_link);
     const QString path = QFile::decodeName(QByteArray(page.c_str()));
     // A path has no spaces to wrap at: a long one may wrap after each folder.

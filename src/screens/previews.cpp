@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QUrl>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -22,7 +23,7 @@
 #include "files/descriptor.h"
 #include "places/places.h"
 #include "writer/designs.h"
-#include "writer/page_writer.h"
+#include "writer/modern/modern_page.h"
 
 namespace mirevo::screens::previews {
 
@@ -205,13 +206,22 @@ QString write_own_page(const QString& folder, const WizardRecord& record, int de
     shown->design.assign(writer::design_name_sjis(design_index), kDesignLimit);
     const QString page = QDir(folder).filePath(
         QString::fromUtf8(design.preview_file.data(), qsizetype(design.preview_file.size())));
-    const std::string bytes = writer::render_page(*shown);
+    const std::string bytes = writer::render_edition(*shown);
     // A preview needs no flushing to disk: written plainly, it opens at once.
-    QFile file(page);
+    // It replaces the earlier page by a rename, so that a browser opening it
+    // while the pages are written again never reads half a page.
+    const QString partial = page + QStringLiteral(".partial");
+    QFile file(partial);
     const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
                          file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()) &&
                          file.flush();
-    return written ? page : QString();
+    file.close();
+    if (written && ::rename(QFile::encodeName(partial).constData(),
+                            QFile::encodeName(page).constData()) == 0) {
+        return page;
+    }
+    QFile::remove(partial);
+    return {};
 }
 
 }  // namespace mirevo::screens::previews

@@ -42,9 +42,9 @@ void remove_own_folder();
 // program's own alone.
 void remove_abandoned_folders();
 
-// Writes `record`'s page in design `design_index` into `folder`, under the
-// design's preview file name. The page's path, or empty when it could not be
-// written.
+// Writes `record`'s page in design `design_index` and in the record's
+// edition into `folder`, under the design's preview file name, replacing an
+// earlier one whole. The page's path, or empty when it could not be written.
 QString write_own_page(const QString& folder, const WizardRecord& record, int design_index);
 
 }  // namespace mirevo::screens::previews

@@ -385,6 +385,35 @@ TEST(DraftOfARecord, CarriesWhatAPassNeedsBothWays) {
     }
 }
 
+// The edition goes into the draft by name ("" is the classic page, as in every
+// draft from before the editions) and comes back; one this version does not
+// know is the classic page. noindex is a setting, never part of a draft.
+TEST(DraftOfARecord, CarriesTheEdition) {
+    WizardRecord record;
+    EXPECT_EQ(draft_of(record).edition, "");
+    record.edition = Edition::modern;
+    record.noindex = true;
+    const Draft modern = draft_of(record);
+    EXPECT_EQ(modern.edition, "modern");
+
+    WizardRecord resumed;
+    put_into(modern, resumed);
+    EXPECT_EQ(resumed.edition, Edition::modern);
+    EXPECT_FALSE(resumed.noindex);
+    for (const char* name : {"", "classic", "future", "Modern"}) {
+        Draft draft = modern;
+        draft.edition = name;
+        put_into(draft, resumed);
+        EXPECT_EQ(resumed.edition, Edition::classic) << name;
+    }
+
+    // Through the draft's bytes as well.
+    Draft decoded;
+    ASSERT_EQ(decode(encode(modern), decoded), DecodeError::none);
+    put_into(decoded, resumed);
+    EXPECT_EQ(resumed.edition, Edition::modern);
+}
+
 TEST(DraftOfARecord, PuttingBackKeepsTheRecordsLimits) {
     Draft draft;
     draft.answers[1] = std::string(1200, 'a');

@@ -1,9 +1,13 @@
 // The design selection screen: the design list, the preview and credit links,
-// confirming a design, and the quit question.
+// the choice of the page's edition, confirming a design, and the quit question.
 
+#include <QAccessible>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QUrl>
 #include <memory>
@@ -13,6 +17,7 @@
 #include "screens/previews.h"
 #include "wizard_harness.h"
 #include "writer/designs.h"
+#include "writer/modern/modern_page.h"
 #include "writer/page_writer.h"
 
 using namespace mirevo;
@@ -32,23 +37,77 @@ struct Screen {
     std::unique_ptr<desin> dialog;
     QComboBox* list;
     QPushButton* decide;
+    QRadioButton* modern;
+    QRadioButton* classic;
+    QCheckBox* noindex;
 
     hreftext* link(int id) const { return dialog->findChild<hreftext*>(control_name(id)); }
 };
 
-Screen open_screen(WizardRecord& record) {
-    Screen screen{std::make_unique<desin>(record), nullptr, nullptr};
-    screen.list = screen.dialog->findChild<QComboBox*>(control_name(desin_ids::design_list));
-    screen.decide = screen.dialog->findChild<QPushButton*>(control_name(screens::ok));
+template <class Widget>
+Widget* find(const QDialog& dialog, int id) {
+    auto* widget = dialog.findChild<Widget*>(control_name(id));
+    if (!widget) qFatal("control %d is missing", id);
+    return widget;
+}
+
+// The screen over `record`, shown; unless `wait` is false, once its previews
+// are written.
+Screen open_screen(WizardRecord& record, bool wait = true) {
+    auto dialog = std::make_unique<desin>(record);
+    Screen screen{nullptr,
+                  find<QComboBox>(*dialog, desin_ids::design_list),
+                  find<QPushButton>(*dialog, screens::ok),
+                  find<QRadioButton>(*dialog, desin_ids::modern_edition),
+                  find<QRadioButton>(*dialog, desin_ids::classic_edition),
+                  find<QCheckBox>(*dialog, desin_ids::noindex)};
+    screen.dialog = std::move(dialog);
     screen.dialog->show();
     // The preview pages are written once the screen has shown.
-    if (!QTest::qWaitFor([&] { return screen.dialog->previews_ready(); })) {
+    if (wait && !QTest::qWaitFor([&] { return screen.dialog->previews_ready(); })) {
         qFatal("the previews were never written");
     }
     return screen;
 }
 
+void click_on(QWidget* widget) {
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+// A record with a few questions and answers, as the previews show it.
+std::unique_ptr<WizardRecord> answered_record() {
+    auto record = std::make_unique<WizardRecord>();
+    record->set_name = test::sjis("大学生に100の質問");
+    record->provider_name.assign(test::sjis("提供サイト\n"));
+    for (int i = 1; i <= 3; ++i)
+        record->questions[i].assign(test::sjis("00" + std::to_string(i) + ".質問"));
+    record->answers[1].assign(test::sjis("私の答え"));
+    record->answers[3].assign(test::sjis("三つ目の答え <b>&"));
+    return record;
+}
+
+// Each own preview page holds `record`'s page in its design, in `edition`
+// with `noindex`; the links lead to them under the preview file names.
+void check_previews(const Screen& screen, const WizardRecord& record, Edition edition,
+                    bool noindex) {
+    const QString own = screens::previews::own_folder();
+    QVERIFY(!own.isEmpty());
+    for (int i = 0; i < writer::kDesignCount; ++i) {
+        const writer::Design& design = writer::designs()[i];
+        const QString page = QDir(own).filePath(from_utf8(design.preview_file));
+        QCOMPARE(screen.link(desin_ids::first_preview + i)->url(),
+                 QUrl::fromLocalFile(page).toEncoded());
+        auto shown = std::make_unique<WizardRecord>(record);
+        shown->design.assign(writer::design_name_sjis(i));
+        shown->edition = edition;
+        shown->noindex = noindex;
+        QCOMPARE(read_file(page.toStdString()), writer::render_edition(*shown));
+    }
+}
+
 }  // namespace
+
+Q_DECLARE_METATYPE(mirevo::Edition)
 
 class DesinTest final : public QObject {
     Q_OBJECT
@@ -201,6 +260,171 @@ private slots:
         QCOMPARE(credit->font().underline(), !address.isEmpty());
         QTest::mouseClick(credit, Qt::LeftButton, {}, credit->rect().center());
         QCOMPARE(links.opened(), address.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl(address)});
+    }
+
+    // The screen opens at the record's edition; "検索エンジンに載せない" is off
+    // and cannot be ticked with the classic page.
+    void opens_at_the_records_edition_data() {
+        QTest::addColumn<Edition>("edition");
+        QTest::addColumn<bool>("noindex");
+        QTest::newRow("classic") << Edition::classic << false;
+        QTest::newRow("modern") << Edition::modern << false;
+        QTest::newRow("modern, not indexed") << Edition::modern << true;
+    }
+    void opens_at_the_records_edition() {
+        QFETCH(Edition, edition);
+        QFETCH(bool, noindex);
+        WizardRecord record;
+        record.edition = edition;
+        record.noindex = noindex;
+        Screen screen = open_screen(record);
+        QCOMPARE(screen.modern->isChecked(), edition == Edition::modern);
+        QCOMPARE(screen.classic->isChecked(), edition == Edition::classic);
+        QCOMPARE(screen.noindex->isEnabled(), edition == Edition::modern);
+        QCOMPARE(screen.noindex->isChecked(), noindex);
+        QCOMPARE(screen.modern->text(), QStringLiteral("今のWeb向け（UTF-8・スマホ対応）"));
+        QCOMPARE(screen.classic->text(), QStringLiteral("当時のまま（Shift_JIS）"));
+        QCOMPARE(screen.noindex->text(), QStringLiteral("検索エンジンに載せない"));
+    }
+
+    // "決定" stores the edition with the design; the box counts for the modern
+    // page only, and comes back as it was when the modern page is chosen again.
+    void deciding_stores_the_edition_data() {
+        QTest::addColumn<QString>("clicks");
+        QTest::addColumn<Edition>("edition");
+        QTest::addColumn<bool>("noindex");
+        QTest::newRow("as opened") << "" << Edition::classic << false;
+        QTest::newRow("modern") << "modern" << Edition::modern << false;
+        QTest::newRow("modern, not indexed") << "modern box" << Edition::modern << true;
+        QTest::newRow("box on, then classic") << "modern box classic" << Edition::classic << false;
+        QTest::newRow("box on, classic, modern again")
+            << "modern box classic modern" << Edition::modern << true;
+        QTest::newRow("box on and off") << "modern box box" << Edition::modern << false;
+    }
+    void deciding_stores_the_edition() {
+        QFETCH(QString, clicks);
+        QFETCH(Edition, edition);
+        QFETCH(bool, noindex);
+        WizardRecord record;
+        Screen screen = open_screen(record);
+        screen.list->setCurrentIndex(4);
+        for (const QString& what : clicks.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            if (what == QLatin1String("modern")) click_on(screen.modern);
+            if (what == QLatin1String("classic")) click_on(screen.classic);
+            if (what == QLatin1String("box")) click_on(screen.noindex);
+            QCOMPARE(screen.noindex->isEnabled(), screen.modern->isChecked());
+            if (screen.classic->isChecked()) QVERIFY(!screen.noindex->isChecked());
+        }
+        QCOMPARE(screen.noindex->isChecked(), noindex);
+        // Nothing is stored before "決定".
+        QCOMPARE(record.edition, Edition::classic);
+        QVERIFY(!record.noindex);
+        click_on(screen.decide);
+        QCOMPARE(screen.dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(std::string(record.design.view()), writer::design_name_sjis(4));
+        QCOMPARE(record.edition, edition);
+        QCOMPARE(record.noindex, noindex);
+    }
+
+    // Keyboard alone: Tab goes 決定 → list → the chosen edition → the box →
+    // 決定, the arrow keys move between the editions and choose, Space ticks
+    // the box, Enter decides. With the classic page Tab passes the box by.
+    void the_keyboard_reaches_every_choice() {
+        WizardRecord record;
+        Screen screen = open_screen(record);
+        QCOMPARE(screen.dialog->focusWidget(), screen.decide);
+        QTest::keyClick(screen.decide, Qt::Key_Tab);
+        QCOMPARE(screen.dialog->focusWidget(), screen.list);
+        QTest::keyClick(screen.list, Qt::Key_Down);
+        QTest::keyClick(screen.list, Qt::Key_Tab);
+        QCOMPARE(screen.dialog->focusWidget(), screen.classic);
+        QTest::keyClick(screen.classic, Qt::Key_Tab);
+        QCOMPARE(screen.dialog->focusWidget(), screen.decide);
+
+        QTest::keyClick(screen.decide, Qt::Key_Tab);
+        QTest::keyClick(screen.list, Qt::Key_Tab);
+        QCOMPARE(screen.dialog->focusWidget(), screen.classic);
+        QTest::keyClick(screen.classic, Qt::Key_Up);
+        QCOMPARE(screen.dialog->focusWidget(), screen.modern);
+        QVERIFY(screen.modern->isChecked());
+        QTest::keyClick(screen.modern, Qt::Key_Tab);
+        QCOMPARE(screen.dialog->focusWidget(), screen.noindex);
+        QTest::keyClick(screen.noindex, Qt::Key_Space);
+        QVERIFY(screen.noindex->isChecked());
+        QTest::keyClick(screen.noindex, Qt::Key_Tab);
+        QCOMPARE(screen.dialog->focusWidget(), screen.decide);
+        // Shift+Tab from 決定 goes back the same way, into the chosen edition.
+        QTest::keyClick(screen.decide, Qt::Key_Backtab);
+        QTest::keyClick(screen.noindex, Qt::Key_Backtab);
+        QCOMPARE(screen.dialog->focusWidget(), screen.modern);
+        QTest::keyClick(screen.modern, Qt::Key_Down);
+        QVERIFY(screen.classic->isChecked());
+        QTest::keyClick(screen.classic, Qt::Key_Up);
+        QVERIFY(screen.modern->isChecked() && screen.noindex->isChecked());
+
+        QTest::keyClick(screen.modern, Qt::Key_Return);
+        QCOMPARE(screen.dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(std::string(record.design.view()), writer::design_name_sjis(0));
+        QCOMPARE(record.edition, Edition::modern);
+        QVERIFY(record.noindex);
+    }
+
+    // Assistive technology hears what each choice is, and the group it is in.
+    void the_choices_are_named() {
+        WizardRecord record;
+        Screen screen = open_screen(record);
+        for (QWidget* choice :
+             std::initializer_list<QWidget*>{screen.modern, screen.classic, screen.noindex}) {
+            QAccessibleInterface* read = QAccessible::queryAccessibleInterface(choice);
+            QVERIFY(read);
+            QCOMPARE(read->text(QAccessible::Name), qobject_cast<QAbstractButton*>(choice)->text());
+        }
+        auto* group = screen.dialog->findChild<QGroupBox*>();
+        QVERIFY(group);
+        QCOMPARE(group->title(), QStringLiteral("ページの形式"));
+        // The choices lie inside the group's frame, beside the design list.
+        for (QWidget* choice :
+             std::initializer_list<QWidget*>{screen.modern, screen.classic, screen.noindex}) {
+            QVERIFY(group->geometry().contains(choice->geometry()));
+        }
+        QVERIFY(group->geometry().left() > screen.list->geometry().right());
+        QVERIFY2(clipped_labels(screen.dialog.get()).isEmpty(),
+                 qPrintable(clipped_labels(screen.dialog.get()).join(QStringLiteral(", "))));
+    }
+
+    // The previews show the page in the chosen edition: each change of the
+    // edition or of the box writes them again under the same names, also a
+    // change while they are still being written.
+    void previews_follow_the_edition() {
+        const std::unique_ptr<WizardRecord> record = answered_record();
+        const auto before = std::make_unique<WizardRecord>(*record);
+        Screen screen = open_screen(*record, false);
+        click_on(screen.modern);  // at once, while the first pages are written
+        QTRY_VERIFY(screen.dialog->previews_ready());
+        check_previews(screen, *record, Edition::modern, false);
+
+        click_on(screen.noindex);
+        QVERIFY(!screen.dialog->previews_ready());
+        QTRY_VERIFY(screen.dialog->previews_ready());
+        check_previews(screen, *record, Edition::modern, true);
+
+        click_on(screen.classic);
+        QVERIFY(!screen.dialog->previews_ready());
+        QTRY_VERIFY(screen.dialog->previews_ready());
+        check_previews(screen, *record, Edition::classic, false);
+        QVERIFY(*before == *record);
+    }
+
+    // A modern preview opened from its link is the modern page.
+    void a_modern_preview_opens_the_modern_page() {
+        const std::unique_ptr<WizardRecord> record = answered_record();
+        record->edition = Edition::modern;
+        Links links;
+        Screen screen = open_screen(*record);
+        click_on(screen.link(desin_ids::first_preview + 8));  // テンプレ3(灰版)
+        QCOMPARE(links.opened().size(), 1);
+        const std::string page = read_file(links.opened().front().toLocalFile().toStdString());
+        QVERIFY(QByteArray::fromStdString(page).startsWith("<!DOCTYPE html>"));
     }
 
     void preview_folder_is_the_first_that_exists() {

@@ -14,7 +14,10 @@
 #include "screens/filemirevo.h"
 #include "wizard_harness.h"
 #include "writer/designs.h"
+#include "writer/modern/modern_page.h"
 #include "writer/page_writer.h"
+
+Q_DECLARE_METATYPE(mirevo::Edition)
 
 using namespace mirevo;
 using namespace mirevo::test;
@@ -94,6 +97,31 @@ private slots:
         QVERIFY(!screen.dialog->isVisible());
         QCOMPARE(QString::fromStdString(screen.dialog->written_path().string()), page);
         QVERIFY(boxes_->shown().empty());
+    }
+
+    // The page is in the record's edition, under the same name either way.
+    void the_page_is_in_the_records_edition_data() {
+        QTest::addColumn<Edition>("edition");
+        QTest::addColumn<bool>("noindex");
+        QTest::newRow("classic") << Edition::classic << false;
+        QTest::newRow("modern") << Edition::modern << false;
+        QTest::newRow("modern, not indexed") << Edition::modern << true;
+    }
+    void the_page_is_in_the_records_edition() {
+        QFETCH(Edition, edition);
+        QFETCH(bool, noindex);
+        WizardRecord record = sample_record();
+        record.edition = edition;
+        record.noindex = noindex;
+        Screen screen = open_screen(record);
+        commit_input(screen.name, QStringLiteral("自己紹介"));
+        QTest::keyClick(screen.name, Qt::Key_Return);
+        QCOMPARE(screen.dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(names_in(folder_->path()), std::set<std::string>{"自己紹介.html"});
+        const QByteArray page = read_bytes(qpath(*folder_ / "自己紹介.html"));
+        QCOMPARE(page.toStdString(), writer::render_edition(record));
+        QCOMPARE(page.startsWith("<!DOCTYPE html>"), edition == Edition::modern);
+        if (edition == Edition::classic) QCOMPARE(page, expected_page(record));
     }
 
     // Enter right after opening confirms an empty name: the page ".html".

@@ -1,13 +1,16 @@
-// The completion screen: the full path of the written page as a link that
-// opens it, and its three endings.
+// The completion screen: the edition the page was written in, the full path
+// of the written page as a link that opens it, and its three endings.
 
 #include <QAccessible>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
 #include "screens/hreftext.h"
 #include "screens/last.h"
 #include "wizard_harness.h"
+
+Q_DECLARE_METATYPE(mirevo::Edition)
 
 using namespace mirevo;
 using namespace mirevo::test;
@@ -25,7 +28,7 @@ private slots:
         std::filesystem::create_directories(folder / "ホームページ作り");
         const std::filesystem::path page = folder / "ホームページ作り/自己紹介 2.html";
         write_file(page, "<HTML></HTML>");
-        last screen(page);
+        last screen(page, Edition::classic);
         screen.show();
         auto* link = screen.findChild<screens::hreftext*>(control_name(last_ids::page_link));
         QVERIFY(link);
@@ -48,11 +51,35 @@ private slots:
         QVERIFY(screen.isVisible());
     }
 
+    // A line under the two texts names the edition, whole and plain, above the path.
+    void names_the_edition_data() {
+        QTest::addColumn<Edition>("edition");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("modern") << Edition::modern
+                                << QStringLiteral(
+                                       "今のWeb向け（UTF-8・スマホ対応）で書き出しました");
+        QTest::newRow("classic") << Edition::classic
+                                 << QStringLiteral("当時のまま（Shift_JIS）で書き出しました");
+    }
+    void names_the_edition() {
+        QFETCH(Edition, edition);
+        QFETCH(QString, line);
+        last screen("/home/mirevo/ホームページ/jikoshoukai.html", edition);
+        screen.show();
+        auto* note = screen.findChild<QLabel*>(control_name(last_ids::edition_note));
+        QVERIFY(note);
+        QCOMPARE(note->text(), line);
+        QCOMPARE(note->textFormat(), Qt::PlainText);
+        auto* link = screen.findChild<QLabel*>(control_name(last_ids::page_link));
+        QVERIFY(note->geometry().bottom() < link->geometry().top());
+        QVERIFY2(clipped_labels(&screen).isEmpty(), qPrintable(clipped_labels(&screen).join(", ")));
+    }
+
     // File names may hold what looks like markup: the path reads as written.
     void a_path_like_markup_reads_as_written() {
         const ScratchFolder folder;
         const std::filesystem::path page = folder / "<b>自己紹介</b> &lt;.html";
-        last screen(page);
+        last screen(page, Edition::modern);
         auto* link = screen.findChild<screens::hreftext*>(control_name(last_ids::page_link));
         QVERIFY(link);
         QCOMPARE(link->textFormat(), Qt::PlainText);
@@ -71,7 +98,7 @@ private slots:
         QFETCH(QString, how);
         QFETCH(int, result);
         Boxes boxes;
-        last screen("/tmp/page.html");
+        last screen("/tmp/page.html", Edition::classic);
         screen.show();
         auto* ok = screen.findChild<QPushButton*>(control_name(screens::ok));
         QCOMPARE(screen.focusWidget(), ok);

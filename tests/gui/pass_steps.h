@@ -3,11 +3,13 @@
 // The steps of a whole pass through the real screens, as a user takes them
 // with the keyboard and the mouse, for the tests that drive passes.
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <memory>
 
@@ -86,6 +88,34 @@ inline ModalScript::Action choose_design(int index) {
     };
 }
 
+// Keyboard alone, as a user who also picks the edition: Tab from "決定" to the
+// list and arrows down to the design, Tab to the chosen edition and an arrow to
+// the other one when needed, Tab to "検索エンジンに載せない" and Space to set
+// it as asked (modern only), Enter.
+inline ModalScript::Action choose_design_in(int index, Edition edition, bool noindex = false) {
+    return [index, edition, noindex](QDialog* screen) {
+        // The arrow keys move between radios of the active window only, as
+        // typing reaches only the active window.
+        screen->activateWindow();
+        if (!QTest::qWaitForWindowActive(screen)) qWarning("the design screen never became active");
+        QTest::keyClick(control<QPushButton>(screen, screens::ok), Qt::Key_Tab);
+        auto* list = control<QComboBox>(screen, screens::desin_ids::design_list);
+        for (int i = 0; i <= index; ++i) QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Tab);
+        auto* modern = control<QRadioButton>(screen, screens::desin_ids::modern_edition);
+        const bool want_modern = edition == Edition::modern;
+        if (modern->isChecked() != want_modern) {
+            QTest::keyClick(screen->focusWidget(), want_modern ? Qt::Key_Up : Qt::Key_Down);
+        }
+        if (want_modern) {
+            QTest::keyClick(screen->focusWidget(), Qt::Key_Tab);
+            auto* box = control<QCheckBox>(screen, screens::desin_ids::noindex);
+            if (box->isChecked() != noindex) QTest::keyClick(screen->focusWidget(), Qt::Key_Space);
+        }
+        QTest::keyClick(screen->focusWidget(), Qt::Key_Return);
+    };
+}
+
 inline ModalScript::Action name_the_page(QString name) {
     return [name](QDialog* screen) {
         auto* edit = control<QLineEdit>(screen, screens::filemirevo_ids::name_edit);
@@ -99,8 +129,8 @@ inline void cancel_with_yes(Boxes& boxes, QDialog* screen) {
     QTest::keyClick(screen, Qt::Key_Escape);
 }
 
-// Where a whole pass starts: a fresh current folder holding the sample set,
-// and the main screen shown over a fresh record.
+// Where a whole pass starts: a fresh current folder holding the sample set, a
+// fresh settings folder, and the main screen shown over a fresh record.
 struct PassSetting {
     PassSetting() {
         write_set(kTitle, sample_set_lines());
@@ -108,6 +138,8 @@ struct PassSetting {
     }
 
     ScratchFolder folder{true};
+    // Every pass setting is a first run: no edition remembered by an earlier one.
+    EnvironmentVariable config{"XDG_CONFIG_HOME", (folder / "config").string()};
     std::unique_ptr<WizardRecord> record = std::make_unique<WizardRecord>();
     start main_screen{*record};
 };

@@ -17,6 +17,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/edition_setting.h"
 #include "app/ending.h"
 #include "app/start.h"
 #include "drafts/draft_format.h"
@@ -31,6 +32,8 @@ using namespace mirevo;
 using namespace mirevo::test;
 namespace answer_ids = mirevo::screens::answer_ids;
 namespace desin_ids = mirevo::screens::desin_ids;
+
+Q_DECLARE_METATYPE(mirevo::Edition)
 
 namespace {
 
@@ -612,6 +615,61 @@ private slots:
         QVERIFY2(script.done(), qPrintable(script.failure()));
         QCOMPARE(chosen, kDesign);
         QVERIFY(read_bytes(QStringLiteral("restored.html")).size() > 0);
+    }
+
+    // A pass that goes on from a draft starts at the draft's edition, whatever
+    // the setting says, with "検索エンジンに載せない" as the setting has it; the
+    // draft saved after the design screen holds the edition chosen there.
+    void the_edition_is_the_drafts_data() {
+        QTest::addColumn<QString>("in_draft");
+        QTest::addColumn<Edition>("remembered");
+        QTest::addColumn<bool>("noindex");
+        QTest::newRow("modern draft, classic remembered") << "modern" << Edition::classic << false;
+        QTest::newRow("modern draft, not indexed") << "modern" << Edition::modern << true;
+        QTest::newRow("classic draft, modern remembered") << "" << Edition::modern << false;
+    }
+    void the_edition_is_the_drafts() {
+        QFETCH(QString, in_draft);
+        QFETCH(Edition, remembered);
+        QFETCH(bool, noindex);
+        QVERIFY(edition_setting::write({remembered, true}));
+        drafts::Draft draft = sample_draft(kQuestionCount);
+        draft.edition = in_draft.toStdString();
+        plant(drafts::encode(draft));
+        const bool modern = !in_draft.isEmpty();
+        const Edition chosen = modern ? Edition::classic : Edition::modern;
+        Boxes boxes;
+        boxes.answer_next(Answer::yes);
+        bool opened_modern = !modern;
+        bool opened_noindex = !noindex;
+        bool saved = false;
+        ModalScript script;
+        script.then("answer", [](QDialog* s) { click(s, screens::ok); })
+            .then("desin",
+                  [&](QDialog* s) {
+                      opened_modern =
+                          control<QRadioButton>(s, desin_ids::modern_edition)->isChecked();
+                      opened_noindex = control<QCheckBox>(s, desin_ids::noindex)->isChecked();
+                      choose_design_in(kDesign, chosen)(s);
+                  })
+            .then("filemirevo",
+                  [&](QDialog* s) {
+                      const std::string name = modern ? "" : "modern";
+                      saved = QTest::qWaitFor([&] {
+                          const std::unique_ptr<drafts::Draft> now = saved_draft();
+                          return now && now->edition == name && !now->design.empty();
+                      });
+                      name_the_page(QStringLiteral("resumed"))(s);
+                  })
+            .then("last", [](QDialog* screen) { click(screen, screens::ok); });
+        script.run([&] { click(&pass_->main_screen, screens::ok); });
+        QVERIFY2(script.done(), qPrintable(script.failure()));
+        QCOMPARE(opened_modern, modern);
+        QCOMPARE(opened_noindex, noindex);
+        QVERIFY2(saved, "the draft after the design screen holds the chosen edition");
+        QCOMPARE(pass_->record->edition, chosen);
+        QCOMPARE(read_bytes(QStringLiteral("resumed.html")).startsWith("<!DOCTYPE html>"),
+                 chosen == Edition::modern);
     }
 
     // The set file was cut to three questions since the draft: the resumed

@@ -5,13 +5,16 @@
 // without any real box or browser, and a driver that acts on the modal screens of a run as they
 // come up, with a watchdog so that a test fails instead of hanging.
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QRadioButton>
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
@@ -19,6 +22,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "screens/message_box.h"
@@ -31,6 +35,19 @@ using screens::msgbox::Answer;
 using screens::msgbox::Buttons;
 using screens::msgbox::Icon;
 using screens::msgbox::Message;
+
+// $XDG_RUNTIME_DIR, which the tests' environment points into the build folder,
+// is there for the user alone before the first test, as a login session makes
+// it: the previews of the user's own page go into it.
+inline const bool kRuntimeFolderMade = [] {
+    const QByteArray folder = qgetenv("XDG_RUNTIME_DIR");
+    std::error_code error;
+    if (folder.isEmpty() || !std::filesystem::create_directories(folder.toStdString(), error)) {
+        return false;
+    }
+    std::filesystem::permissions(folder.toStdString(), std::filesystem::perms::owner_all, error);
+    return !error;
+}();
 
 inline std::string sjis_of(const QString& text) {
     return sjis(text.toStdString());
@@ -250,9 +267,25 @@ inline QString tip_as_shown(const QString& tip) {
     return document.toPlainText();
 }
 
-// Static texts whose words do not fit their box under the installed fonts.
+// Static texts, radios and check boxes whose words do not fit their box under
+// the installed fonts.
 inline QStringList clipped_labels(const QWidget* screen) {
     QStringList clipped;
+    for (const QAbstractButton* choice : screen->findChildren<QAbstractButton*>()) {
+        if (choice->isHidden() || !(qobject_cast<const QRadioButton*>(choice) ||
+                                    qobject_cast<const QCheckBox*>(choice))) {
+            continue;
+        }
+        const QSize needed = choice->sizeHint();
+        if (needed.width() > choice->width() || needed.height() > choice->height()) {
+            clipped << QStringLiteral("%1 (needs %2x%3, has %4x%5)")
+                           .arg(choice->text())
+                           .arg(needed.width())
+                           .arg(needed.height())
+                           .arg(choice->width())
+                           .arg(choice->height());
+        }
+    }
     for (const QLabel* label : screen->findChildren<QLabel*>()) {
         if (label->isHidden() || label->text().isEmpty()) continue;
         const int needed =

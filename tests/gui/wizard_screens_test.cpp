@@ -159,7 +159,8 @@ private slots:
                                 << QStringList{"次へ", "キャンセル", "ここにあなたの答えを入力",
                                                "残り 963 バイト", "戻る"};
         QTest::newRow("desin") << "desin" << sub << "MS UI Gothic 11"
-                               << QStringList{"決定",
+                               << QStringList{"ページの形式",
+                                              "決定",
                                               "お好きなデザインを選択してください。",
                                               "テンプレ1",
                                               "テンプレ3",
@@ -177,6 +178,9 @@ private slots:
                                               "緑版",
                                               "青版",
                                               "灰版",
+                                              "今のWeb向け（UTF-8・スマホ対応）",
+                                              "当時のまま（Shift_JIS）",
+                                              "検索エンジンに載せない",
                                               "テンプレートをお借りしたサイト様",
                                               "ルミナ"};
         QTest::newRow("filemirevo")
@@ -185,6 +189,7 @@ private slots:
         QTest::newRow("last") << "last" << sub << "MS UI Gothic 12"
                               << QStringList{"OK", "おつかれさまでした",
                                              "このプログラムのあるフォルダにHTMLを生成しました",
+                                             "今のWeb向け（UTF-8・スマホ対応）で書き出しました",
                                              "/home/mirevo/ホームページ/jikoshoukai.html"};
     }
     void every_screen_shows_its_template() {
@@ -352,7 +357,8 @@ private:
         }
         if (name == QLatin1String("last")) {
             return std::make_unique<screens::last>(
-                std::filesystem::path("/home/mirevo/ホームページ/jikoshoukai.html"));
+                std::filesystem::path("/home/mirevo/ホームページ/jikoshoukai.html"),
+                Edition::modern);
         }
         return nullptr;
     }
