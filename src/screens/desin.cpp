@@ -24,7 +24,7 @@ constexpr unsigned kCell = centred | v_centred;
 // not have, beside it on the right. In template order, so that Tab goes from
 // "決定" to the list, the edition and the box.
 constexpr ControlSpec kControls[] = {
-    {ok, ControlKind::default_button, "決定", 120, 120, 36, 14},
+    {ok, ControlKind::default_button, "決定", 123, 120, 36, 14},
     {cancel, ControlKind::button, "キャンセル", 98, 126, 18, 14, hidden},
     {desin_ids::heading, ControlKind::label, "お好きなデザインを選択してください。", 0, 6, 114, 8,
      centred},
