@@ -307,6 +307,8 @@ public:
                 append_attribute_value(out_, href);
                 out_ += "\" rel=\"nofollow ugc\">";
                 link_node_ = &node;
+                link_href_ = href;
+                link_named_ = false;
                 return true;
             }
             case Kind::unwrap:
@@ -325,6 +327,10 @@ public:
                 break;
             case Kind::link:
                 if (&node == link_node_) {
+                    flush();
+                    // A link with nothing to read would be announced as nothing: it
+                    // shows its address.
+                    if (!link_named_) append_text(out_, link_href_);
                     markup("</a>");
                     link_node_ = nullptr;
                 }
@@ -346,10 +352,12 @@ private:
     }
 
     void flush() {
-        if (link_node_)
+        if (link_node_) {
+            if (pending_.find_first_not_of(" \t\r\n\f") != std::string::npos) link_named_ = true;
             append_text(out_, pending_);
-        else
+        } else {
             append_linked_text(out_, pending_);
+        }
         pending_.clear();
     }
 
@@ -359,13 +367,17 @@ private:
         markup("<img src=\"");
         append_attribute_value(out_, src);
         out_ += "\" alt=\"";
-        append_attribute_value(out_, attribute(node, "alt"));
+        const std::string_view alt = attribute(node, "alt");
+        append_attribute_value(out_, alt);
         out_ += "\">";
+        if (alt.find_first_not_of(" \t\r\n\f") != std::string_view::npos) link_named_ = true;
     }
 
     std::string out_;
     std::string pending_;
     const GumboNode* link_node_ = nullptr;  // the <a> being written
+    std::string link_href_;                 // its address
+    bool link_named_ = false;               // it holds text or an image with a text
 };
 
 }  // namespace

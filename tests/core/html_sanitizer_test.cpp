@@ -52,6 +52,14 @@ const std::vector<Case> sanitize_cases = {
     {"data_link", "<a href=\"data:text/html,<script>alert(1)</script>\">x</a>", "x"},
     {"relative_link", "<a href=\"page.html\">x</a>", "x"},
     {"link_without_href", "<a name=\"top\">x</a>", "x"},
+    // A link with nothing to read shows its address.
+    {"empty_link", "<a href=\"https://e.example/\"> </a>",
+     "<a href=\"https://e.example/\" rel=\"nofollow ugc\"> https://e.example/</a>"},
+    {"image_link_without_alt", "<a href=\"https://e.example/\"><img src=\"me.png\"></a>",
+     "<a href=\"https://e.example/\" rel=\"nofollow ugc\"><img src=\"me.png\" "
+     "alt=\"\">https://e.example/</a>"},
+    {"image_link_with_alt", "<a href=\"https://e.example/\"><img src=\"me.png\" alt=\"me\"></a>",
+     "<a href=\"https://e.example/\" rel=\"nofollow ugc\"><img src=\"me.png\" alt=\"me\"></a>"},
     {"quote_in_href", "<a href='http://a.example/\"onmouseover=\"x'>x</a>",
      "<a href=\"http://a.example/&quot;onmouseover=&quot;x\" rel=\"nofollow ugc\">x</a>"},
     // Images
