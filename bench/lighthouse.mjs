@@ -3,7 +3,9 @@
 // served from 127.0.0.1, in Debian's headless Chromium as a phone sees it
 // (Lighthouse's default mobile form factor and throttling). Prints a table of
 // the four category scores per page and, under it, every audit that kept a
-// category below 100.
+// category below 100. Each page is measured LIGHTHOUSE_RUNS times (default 3)
+// and the run with the median performance score is the one shown: on a
+// shared machine one run's blocking time varies by hundreds of milliseconds.
 //   node bench/lighthouse.mjs PAGES_FOLDER [LABELS.json]
 // LABELS.json maps a page's file name to what the table calls it.
 
@@ -16,6 +18,31 @@ import { serveFolder } from '../tests/web/static_server.mjs';
 
 const web = join(dirname(fileURLToPath(import.meta.url)), '../tests/web');
 const kCategories = ['performance', 'accessibility', 'best-practices', 'seo'];
+const kRuns = Math.max(1, Number(process.env.LIGHTHOUSE_RUNS) || 3);
+
+// One Lighthouse run in a fresh browser, as Lighthouse's own command does, so
+// that no run's cache or state helps the next.
+async function measure(lighthouse, chromeLauncher, url) {
+    const profile = freshProfile();
+    const chrome = await chromeLauncher.launch({
+        chromePath: chromiumPath,
+        chromeFlags: chromiumFlags,
+        userDataDir: profile.dir,
+        logLevel: 'silent',
+    });
+    try {
+        const result = await lighthouse(url, {
+            port: chrome.port,
+            output: 'json',
+            logLevel: 'error',
+            onlyCategories: kCategories,
+        });
+        return result.lhr;
+    } finally {
+        await chrome.kill();
+        profile.remove();
+    }
+}
 
 async function load(path) {
     try {
@@ -44,51 +71,38 @@ async function main() {
     const shortfalls = [];
     try {
         for (const page of pages) {
-            // A fresh browser for each page, as Lighthouse's own command does,
-            // so that no page's cache or state helps the next.
-            const profile = freshProfile();
-            const chrome = await chromeLauncher.launch({
-                chromePath: chromiumPath,
-                chromeFlags: chromiumFlags,
-                userDataDir: profile.dir,
-                logLevel: 'silent',
-            });
-            try {
-                const result = await lighthouse(`${server.origin}/${encodeURIComponent(page)}`, {
-                    port: chrome.port,
-                    output: 'json',
-                    logLevel: 'error',
-                    onlyCategories: kCategories,
-                });
-                const lhr = result.lhr;
-                if (lhr.runtimeError) shortfalls.push(`${page}: ${lhr.runtimeError.code} ${lhr.runtimeError.message}`);
-                const scores = kCategories.map((c) => lhr.categories[c]?.score);
-                rows.push([labels[page] ?? page, ...scores.map((s) => (s == null ? '-' : String(Math.round(s * 100))))]);
-                for (const c of kCategories) {
-                    const category = lhr.categories[c];
-                    if (!category || category.score === 1) continue;
-                    for (const ref of category.auditRefs) {
-                        const audit = lhr.audits[ref.id];
-                        if (ref.weight > 0 && audit.score !== null && audit.score < 1) {
-                            const value = audit.displayValue ? ` (${audit.displayValue})` : '';
-                            shortfalls.push(`${labels[page] ?? page} ${c}: ${ref.id} ${Math.round(audit.score * 100)}${value} — ${audit.title}`);
-                        }
+            const label = labels[page] ?? page;
+            const runs = [];
+            for (let run = 0; run < kRuns; ++run) {
+                runs.push(await measure(lighthouse, chromeLauncher, `${server.origin}/${encodeURIComponent(page)}`));
+            }
+            runs.sort((a, b) => (a.categories.performance?.score ?? 0) - (b.categories.performance?.score ?? 0));
+            const lhr = runs[Math.floor(runs.length / 2)];
+            if (lhr.runtimeError) shortfalls.push(`${label}: ${lhr.runtimeError.code} ${lhr.runtimeError.message}`);
+            const scores = kCategories.map((c) => lhr.categories[c]?.score);
+            const performances = runs.map((r) => Math.round((r.categories.performance?.score ?? 0) * 100));
+            rows.push([label, ...scores.map((s) => (s == null ? '-' : String(Math.round(s * 100)))), performances.join(' ')]);
+            for (const c of kCategories) {
+                const category = lhr.categories[c];
+                if (!category || category.score === 1) continue;
+                for (const ref of category.auditRefs) {
+                    const audit = lhr.audits[ref.id];
+                    if (ref.weight > 0 && audit.score !== null && audit.score < 1) {
+                        const value = audit.displayValue ? ` (${audit.displayValue})` : '';
+                        shortfalls.push(`${label} ${c}: ${ref.id} ${Math.round(audit.score * 100)}${value} — ${audit.title}`);
                     }
                 }
-            } finally {
-                await chrome.kill();
-                profile.remove();
             }
         }
     } finally {
         await server.close();
     }
 
-    const header = ['design', ...kCategories];
+    const header = ['design', ...kCategories, 'performance of each run'];
     const widths = header.map((h, i) => Math.max(columns(h), ...rows.map((r) => columns(r[i]))));
     const line = (cells) =>
         cells.map((cell, i) => (i === 0 ? cell + ' '.repeat(widths[0] - columns(cell)) : cell.padStart(widths[i]))).join('  ');
-    console.log(`Lighthouse ${version}, mobile, ${chromiumPath}`);
+    console.log(`Lighthouse ${version}, mobile, ${chromiumPath}, median of ${kRuns} runs`);
     console.log(line(header));
     rows.forEach((r) => console.log(line(r)));
     if (shortfalls.length) {
