@@ -473,7 +473,7 @@ async function main() {
 
     for (const [file, findings] of results) {
         const design = expectations[file]?.record.design ?? '';
-        console.log(`${findings.count ? 'FAIL' : 'ok  '} ${file}  ${design}${findings.count ? `  ${findings.count} problems` : ''}`);
+        console.log(`${findings.count ? 'FAIL' : 'ok  '} ${file}  ${design}${findings.count ? `  ${findings.count} problem${findings.count === 1 ? "" : "s"}` : ''}`);
     }
     const failed = [...results.values()].filter((f) => f.count).length;
     for (const [file, findings] of results) {
