@@ -27,6 +27,7 @@ const here = dirname(fileURLToPath(import.meta.url));
 const require = createRequire(import.meta.url);
 
 const kRobots = 'noindex, nofollow, noarchive';
+const kStandInImage = readFileSync(join(here, 'photo.png'));
 const kMinAnswerFontPx = 16;
 const kViews = [
     { name: 'phone light', width: 375, height: 812, isMobile: true, hasTouch: true, deviceScaleFactor: 2, dark: false },
@@ -232,12 +233,13 @@ function answerProbes(record) {
 }
 
 // The addresses of the images the answers name by a relative address.
-function answerImages(record, pageUrl) {
+function answerImages(record, pageUrl, remote = false) {
     const found = new Set();
     for (const { answer } of record.items) {
         for (const [, double, single, bare] of answer.matchAll(/<img\b[^>]*?\ssrc\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s>]+))/gi)) {
             const src = (double ?? single ?? bare).trim();
-            if (!src || /^[a-z][a-z0-9+.-]*:|^\/\//i.test(src)) continue;
+            const web = /^https?:\/\//i.test(src);
+            if (remote ? !web : !src || /^[a-z][a-z0-9+.-]*:|^\/\//i.test(src)) continue;
             try {
                 found.add(new URL(src, pageUrl).href);
             } catch {
@@ -342,11 +344,16 @@ async function checkView(browser, url, origin, axeSource, expectation, view, fin
     const events = { dialogs: [], pageErrors: [], consoleErrors: [], foreign: [], failed: [], httpErrors: [], pageUrl: url };
     try {
         // Nothing may leave the machine: a request elsewhere is noted and stopped.
+        // A picture an answer shows from the web is the user's own and kept by
+        // the page: a stand-in answers for it here.
+        const remoteImages = answerImages(expectation.record, url, true);
         await page.setRequestInterception(true);
         page.on('request', (request) => {
             const address = request.url();
             if (address.startsWith(origin + '/') || address.startsWith('data:')) {
                 request.continue().catch(() => {});
+            } else if (request.resourceType() === 'image' && remoteImages.has(address)) {
+                request.respond({ status: 200, contentType: 'image/png', body: kStandInImage }).catch(() => {});
             } else {
                 events.foreign.push(address);
                 request.abort('blockedbyclient').catch(() => {});

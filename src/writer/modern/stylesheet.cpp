@@ -10,7 +10,8 @@ namespace {
 
 // Body text is 16 px everywhere, so a phone shows it readable without zooming;
 // any word or address wraps rather than widening the page; the column keeps a
-// comfortable line length on a wide screen.
+// comfortable line length on a wide screen. Items out of sight are laid out
+// only when scrolled to, so that a long page shows at once on a slow phone.
 constexpr std::string_view kShared = R"(*,*::before,*::after{box-sizing:border-box}
 html{-webkit-text-size-adjust:100%;text-size-adjust:100%}
 body{margin:0;background:var(--page-back);color:var(--page-text);font:1rem/1.8 system-ui,-apple-system,"Hiragino Sans","Noto Sans CJK JP","Yu Gothic",Meiryo,sans-serif;overflow-wrap:anywhere}
@@ -20,25 +21,28 @@ h2{margin:0;font-size:1rem;line-height:1.7}
 a{color:var(--link);text-decoration:underline;text-underline-offset:.15em}
 img{max-width:100%;height:auto;vertical-align:middle}
 .items{margin:0;padding:0;list-style:none}
+.item{content-visibility:auto;contain-intrinsic-size:auto 8rem}
 .answer{min-width:0;background:var(--answer-back);color:var(--answer-text)}
 .credit{margin:2rem 0 0;text-align:right}
 )";
 
-// The table designs: one grid of cells on the rule colour, the title row
-// first, the number beside each question and "A" beside each answer.
+// The table designs: cells on the rule colour, which shows between them, the
+// title row first, the number beside each question and "A" beside each answer.
+// Rows of flex boxes rather than grids: a hundred of them lay out in half the time.
 constexpr std::string_view kTable =
     R"(body{font-family:Verdana,system-ui,-apple-system,"Hiragino Sans","Noto Sans CJK JP","Yu Gothic",Meiryo,sans-serif}
-.sheet{display:grid;gap:1px;padding:1px;background:var(--accent)}
+.sheet{padding:1px;background:var(--accent)}
 .title{padding:.5rem .75rem;background:var(--title-back);color:var(--title-text)}
 .title h1{margin:0;text-align:left}
 .title .credit{margin:.25rem 0 0;text-align:left;font-size:.875rem}
 .title a{color:inherit}
-.items{display:grid;gap:1px}
-.item,.question,.reply{display:grid;gap:1px}
-.question,.reply{grid-template-columns:2.75rem minmax(0,1fr)}
-.number{padding:.5rem 0;background:var(--number-back);color:var(--number-text);text-align:center}
+.items,.item+.item,.reply{margin-top:1px}
+.question,.reply{display:flex;gap:1px}
+.number,.label{flex:0 0 2.75rem;padding:.5rem 0;text-align:center}
+.number{background:var(--number-back);color:var(--number-text)}
+.question-text,.answer{flex:1 1 0;min-width:0}
 .question-text{padding:.5rem .75rem;background:var(--question-back);color:var(--question-text)}
-.label{padding:.5rem 0;background:var(--label-back);color:var(--label-text);text-align:center}
+.label{background:var(--label-back);color:var(--label-text)}
 .answer{padding:.5rem .75rem}
 )";
 
