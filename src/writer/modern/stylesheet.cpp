@@ -10,18 +10,17 @@ namespace {
 
 // Body text is 16 px everywhere, so a phone shows it readable without zooming;
 // any word or address wraps rather than widening the page; the column keeps a
-// comfortable line length on a wide screen. Items out of sight are laid out
-// only when scrolled to, so that a long page shows at once on a slow phone.
+// comfortable line length on a wide screen. break-word rather than anywhere:
+// it leaves the boxes' widths alone, so a slow phone lays the page out sooner.
 constexpr std::string_view kShared = R"(*,*::before,*::after{box-sizing:border-box}
 html{-webkit-text-size-adjust:100%;text-size-adjust:100%}
-body{margin:0;background:var(--page-back);color:var(--page-text);font:1rem/1.8 system-ui,-apple-system,"Hiragino Sans","Noto Sans CJK JP","Yu Gothic",Meiryo,sans-serif;overflow-wrap:anywhere}
+body{margin:0;background:var(--page-back);color:var(--page-text);font:1rem/1.8 system-ui,-apple-system,"Hiragino Sans","Noto Sans CJK JP","Yu Gothic",Meiryo,sans-serif;overflow-wrap:break-word}
 main{max-width:44rem;margin:0 auto;padding:1.5rem 1rem 3rem}
 h1{margin:0 0 1.5rem;font-size:1.5rem;line-height:1.4;text-align:center}
 h2{margin:0;font-size:1rem;line-height:1.7}
 a{color:var(--link);text-decoration:underline;text-underline-offset:.15em}
 img{max-width:100%;height:auto;vertical-align:middle}
 .items{margin:0;padding:0;list-style:none}
-.item{content-visibility:auto;contain-intrinsic-size:auto 8rem}
 .answer{min-width:0;background:var(--answer-back);color:var(--answer-text)}
 .credit{margin:2rem 0 0;text-align:right}
 )";
