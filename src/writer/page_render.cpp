@@ -46,13 +46,9 @@ struct Needed {
 // only that one; the passes keep their order.
 PreparedTexts prepare(const WizardRecord& record, Needed needed) {
     PreparedTexts texts;
-    // The table designs number the questions themselves, so they drop the
-    // four-byte lead; the cut counts bytes, as the page format always has.
     for (int i = 1; needed.hp_q && i <= kQuestionCount; ++i) {
-        const std::string_view question = record.questions[i].view();
-        const long rest = static_cast<long>(question.size()) - static_cast<long>(kLeadBytes);
-        texts.hp_q[i] =
-            sjis::replace_all(sjis::right(question, rest), sjis::kLineBreakEscape, kBreakTag);
+        texts.hp_q[i] = sjis::replace_all(question_without_lead(record.questions[i].view()),
+                                          sjis::kLineBreakEscape, kBreakTag);
     }
     for (int i = 1; needed.hp_q_a && i <= kQuestionCount; ++i) {
         texts.hp_q_a[i] =
@@ -65,6 +61,11 @@ PreparedTexts prepare(const WizardRecord& record, Needed needed) {
 }
 
 }  // namespace
+
+std::string_view question_without_lead(std::string_view question_sjis) {
+    const long rest = static_cast<long>(question_sjis.size()) - static_cast<long>(kLeadBytes);
+    return sjis::right(question_sjis, rest);
+}
 
 PreparedTexts prepare_texts(const WizardRecord& record) {
     return prepare(record, {});

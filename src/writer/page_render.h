@@ -8,6 +8,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "record/wizard_record.h"
 
@@ -22,6 +23,11 @@ struct PreparedTexts {
 };
 
 PreparedTexts prepare_texts(const WizardRecord& record);
+
+// A question without the four-byte lead ("001.") that opens it, as the table
+// designs show it beside their own numbers; the cut counts bytes, as the page
+// format always has, so a shorter question is empty.
+std::string_view question_without_lead(std::string_view question_sjis);
 
 // The page's bytes exactly as they go to disk. A design that names none of the
 // twelve gives the four head rows only.

@@ -15,8 +15,6 @@ namespace mirevo::writer {
 
 namespace {
 
-constexpr std::size_t kLeadBytes = 4;  // the numbering that opens every question line
-
 // The set file's lines reach the record with their line ends; they end the
 // line in the classic page, but are no part of the text.
 std::string_view without_line_end(std::string_view sjis) {
@@ -97,18 +95,14 @@ std::string head(const WizardRecord& record, const Design& design) {
     return out;
 }
 
-// The provider's name, as a link only when its address is a web address.
+// The provider's name, as a link only when its address is a web address;
+// empty when there is neither.
 std::string credit_link(const WizardRecord& record) {
     const std::string address = html::http_address(encoding::to_utf8(record.provider_url.view()));
     std::string name = plain(record.provider_name.view());
     if (name.empty()) name = html::escape(address);
     if (address.empty()) return name;
     return "<a href=\"" + html::escape(address, true) + "\">" + name + "</a>";
-}
-
-bool has_credit(const WizardRecord& record) {
-    return !record.provider_name.empty() ||
-           !html::http_address(encoding::to_utf8(record.provider_url.view())).empty();
 }
 
 // A question is a heading only when it has text to read; an empty heading
@@ -123,10 +117,8 @@ bool has_text(std::string_view sanitized) {
 }
 
 std::string table_item(const WizardRecord& record, int i) {
-    const std::string_view question = record.questions[i].view();
     // The table designs number the questions themselves, so they drop the lead.
-    const long rest = static_cast<long>(question.size()) - static_cast<long>(kLeadBytes);
-    const std::string text = shown_question(sjis::right(question, rest));
+    const std::string text = shown_question(question_without_lead(record.questions[i].view()));
     const std::string number = std::to_string(i);
     return question_element("<span class=\"number\">" + number +
                                 "</span><span class=\"question-text\">" + text + "</span>",
@@ -153,17 +145,16 @@ std::string items(const WizardRecord& record, const Design& design) {
 
 std::string body(const WizardRecord& record, const Design& design) {
     const std::string title = "<h1>" + plain(record.set_name) + "</h1>\n";
+    const std::string credit = credit_link(record);
     std::string out = "<body>\n<main>\n";
     if (design.family == Family::table) {
         // The title row names the provider, as the classic table does.
         out += "<div class=\"sheet\">\n<header class=\"title\">\n" + title;
-        if (has_credit(record))
-            out += "<p class=\"credit\">配布元 " + credit_link(record) + "</p>\n";
+        if (!credit.empty()) out += "<p class=\"credit\">配布元 " + credit + "</p>\n";
         out += "</header>\n" + items(record, design) + "</div>\n";
     } else {
         out += title + items(record, design);
-        if (has_credit(record))
-            out += "<p class=\"credit\">[ 提供 : " + credit_link(record) + " ]</p>\n";
+        if (!credit.empty()) out += "<p class=\"credit\">[ 提供 : " + credit + " ]</p>\n";
     }
     out += "</main>\n";
     out += "<script type=\"application/json\" id=\"mirevo-record\">" + record_json(record) +
