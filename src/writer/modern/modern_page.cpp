@@ -75,7 +75,8 @@ std::string head(const WizardRecord& record, const Design& design) {
         "<meta name=\"description\" content=\"" +
         description +
         "\">\n"
-        "<meta name=\"generator\" content=\"Mirevo creator " MIREVO_VERSION "\">\n";
+        "<meta name=\"generator\" content=\"" +
+        std::string(kGenerator) + "\">\n";
     if (record.noindex) out += "<meta name=\"robots\" content=\"noindex, nofollow, noarchive\">\n";
     out += "<meta property=\"og:title\" content=\"" + title_attribute +
            "\">\n"

@@ -66,7 +66,7 @@ std::string json_string(std::string_view utf8) {
 
 std::string record_json(const WizardRecord& record) {
     std::string out =
-        "{\"generator\":" + json_string("Mirevo creator " MIREVO_VERSION) +
+        "{\"generator\":" + json_string(kGenerator) +
         ",\"format\":" + std::to_string(kRecordFormat) +
         ",\"title\":" + json_string(utf8_of(record.set_name)) +
         ",\"provider\":{\"name\":" + json_string(utf8_of(record.provider_name.view())) +

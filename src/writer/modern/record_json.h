@@ -19,6 +19,8 @@
 namespace mirevo::writer {
 
 inline constexpr int kRecordFormat = 1;
+// Names the writer in the page, so that a reader knows which version wrote it.
+inline constexpr std::string_view kGenerator = "Mirevo creator " MIREVO_VERSION;
 
 // `text` as a JSON string, quotes included. Besides what JSON needs escaped,
 // < > & and U+2028/U+2029 are written as \u escapes.

@@ -1,0 +1,231 @@
+// Reading written pages back: every design in both editions and both
+// encodings of the classic page gives back its record, proven by writing it
+// again; a page changed by hand gives its answers and the first line that
+// differs; anything else is refused, never guessed.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "reader/page_reader.h"
+#include "support/support.h"
+#include "writer/designs.h"
+#include "writer/modern/modern_page.h"
+#include "writer/page_encoding.h"
+#include "writer/page_render.h"
+#include "writer_fixture.h"
+
+namespace {
+
+using namespace mirevo;
+using reader::Failure;
+using reader::ReadPage;
+using writer::PageEncoding;
+
+constexpr int kTypedBreak = 5, kLongest = 6, kShortQuestion = 7, kEscapeFirst = 8, kEscapeLast = 9,
+              kEmoji = 10;
+
+// The writer tests' record, with what reading back must survive besides.
+WizardRecord tricky_record() {
+    WizardRecord record = test::fixture_record();
+    record.answers[kTypedBreak].assign(test::sjis("手で<br>書いた改行"));
+    record.answers[kLongest].assign(std::string(997, 'x') + test::sjis("あ"), kAnswerLimit);
+    record.questions[kShortQuestion].assign("07");
+    record.questions[kEscapeFirst].assign(test::sjis("\\r\\n008.最初に改行"));
+    record.questions[kEscapeLast].assign(test::sjis("009.最後に改行\\r\\n"));
+    record.answers[kEmoji].assign("&#128512;");
+    for (int i = 50; i <= 60; ++i) record.answers[i].clear();
+    return record;
+}
+
+std::string page_of(const WizardRecord& record, PageEncoding encoding) {
+    return record.edition == Edition::modern
+               ? writer::render_modern_page(record)
+               : writer::encode_page(writer::render_page(record), encoding);
+}
+
+ReadPage read_ok(reader::ReadResult result) {
+    if (const Failure* failure = std::get_if<Failure>(&result)) {
+        ADD_FAILURE() << "refused: " << reader::failure_text(*failure);
+        return {};
+    }
+    return std::move(std::get<ReadPage>(result));
+}
+
+// What the page shows of `record`: a table design leaves out each question's
+// lead, which comes back as the question's number; a typed <br> shows as a
+// line break and comes back as one.
+WizardRecord as_shown(WizardRecord record, bool table) {
+    if (record.edition == Edition::modern) return record;
+    for (int i = 1; i <= kQuestionCount; ++i) {
+        if (table) {
+            const std::string_view rest = writer::question_without_lead(record.questions[i].view());
+            char lead[8];
+            std::snprintf(lead, sizeof lead, "%03d.", i);
+            record.questions[i].assign(rest.empty() ? std::string() : lead + std::string(rest));
+        }
+    }
+    record.answers[kTypedBreak].assign(test::sjis("手で\r\n書いた改行"));
+    record.noindex = false;
+    return record;
+}
+
+void expect_same_texts(const WizardRecord& read, const WizardRecord& meant,
+                       const std::string& where) {
+    EXPECT_EQ(read.set_name, meant.set_name) << where;
+    EXPECT_EQ(read.provider_name.view(), meant.provider_name.view()) << where;
+    EXPECT_EQ(read.provider_url.view(), meant.provider_url.view()) << where;
+    EXPECT_EQ(read.design.view(), meant.design.view()) << where;
+    EXPECT_EQ(read.edition, meant.edition) << where;
+    EXPECT_EQ(read.noindex, meant.noindex) << where;
+    for (int i = 1; i <= kQuestionCount; ++i) {
+        EXPECT_EQ(read.questions[i].view(), meant.questions[i].view())
+            << where << " question " << i;
+        EXPECT_EQ(read.answers[i].view(), meant.answers[i].view()) << where << " answer " << i;
+    }
+}
+
+struct Form {
+    Edition edition;
+    PageEncoding encoding;
+    bool noindex;
+    const char* name;
+};
+
+constexpr Form kForms[] = {
+    {Edition::classic, PageEncoding::shift_jis, false, "classic Shift-JIS"},
+    {Edition::classic, PageEncoding::utf8, false, "classic UTF-8"},
+    {Edition::modern, PageEncoding::utf8, false, "modern"},
+    {Edition::modern, PageEncoding::utf8, true, "modern, noindex"},
+};
+
+TEST(PageReader, EveryDesignInEveryFormReadsBackProven) {
+    for (int design = 0; design < writer::kDesignCount; ++design) {
+        for (const Form& form : kForms) {
+            WizardRecord record = test::with_design(tricky_record(), design);
+            record.edition = form.edition;
+            record.noindex = form.noindex;
+            const std::string page = page_of(record, form.encoding);
+            const std::string where =
+                std::string(writer::designs()[design].name) + ", " + form.name;
+
+            const ReadPage read = read_ok(reader::read_page(page));
+            EXPECT_FALSE(read.changed)
+                << where << ": line " << (read.changed ? read.changed->line : 0);
+            EXPECT_EQ(read.encoding, form.encoding) << where;
+            const bool table = writer::designs()[design].family == writer::Family::table;
+            expect_same_texts(read.record, as_shown(record, table), where);
+            const bool short_reported =
+                !read.empty_questions.empty() && read.empty_questions.front() == kShortQuestion;
+            EXPECT_EQ(short_reported, table && form.edition == Edition::classic) << where;
+            EXPECT_EQ(page_of(read.record, form.encoding), page) << where;
+        }
+    }
+}
+
+// Pages written apart from the writer, byte for byte as every version wrote
+// them (tests/data/pages), one design of each family.
+TEST(PageReader, PagesWrittenApartFromTheWriterOpen) {
+    for (const char* name : {"table_ver1", "framed_blue", "star_blue", "rule_green"}) {
+        const std::string page = test::expected_page(name);
+        const ReadPage read = read_ok(reader::read_page(page));
+        EXPECT_FALSE(read.changed) << name;
+        EXPECT_EQ(read.record.answers[2].view(), test::sjis("一行目\r\n二行目\r\n三行目")) << name;
+    }
+}
+
+std::string replaced(std::string text, std::string_view what, std::string_view with) {
+    const std::size_t at = text.find(what);
+    EXPECT_NE(at, std::string::npos) << what;
+    if (at != std::string::npos) text.replace(at, what.size(), with);
+    return text;
+}
+
+std::size_t line_of(std::string_view page, std::string_view what) {
+    const std::size_t at = page.find(what);
+    return 1 + static_cast<std::size_t>(std::count(page.begin(), page.begin() + at, '\n'));
+}
+
+TEST(PageReader, APageChangedByHandGivesItsAnswersAndTheFirstLineThatDiffers) {
+    WizardRecord record = test::with_design(tricky_record(), 4);  // テンプレ2(緑版)
+    const std::string page = writer::render_page(record);
+    const std::string added =
+        replaced(page, test::sjis("答12</DIV>\r\n"), test::sjis("答12</DIV>\r\n<P>追記</P>\r\n"));
+    const std::string restyled = replaced(page, "  font-size : x-small;", "  font-size : small;");
+
+    for (const std::string& changed : {added, restyled}) {
+        const ReadPage read = read_ok(reader::read_page(changed));
+        ASSERT_TRUE(read.changed);
+        EXPECT_EQ(read.record.design.view(), record.design.view());
+        EXPECT_EQ(read.record.answers[30].view(), record.answers[30].view());
+        EXPECT_EQ(read.record.answers[3].view(), record.answers[3].view());
+    }
+    const ReadPage read = read_ok(reader::read_page(added));
+    EXPECT_EQ(read.changed->line, line_of(added, test::sjis("<P>追記")));
+    EXPECT_EQ(read.changed->text, "<P>追記</P>");
+
+    WizardRecord modern = record;
+    modern.edition = Edition::modern;
+    const std::string modern_page = writer::render_modern_page(modern);
+    const std::string shown_changed = replaced(modern_page, ">答30<", ">手で直した<");
+    const ReadPage modern_read = read_ok(reader::read_page(shown_changed));
+    ASSERT_TRUE(modern_read.changed);
+    EXPECT_EQ(modern_read.changed->line, line_of(shown_changed, "手で直した"));
+    EXPECT_EQ(modern_read.record.answers[30].view(),
+              test::sjis("答30"));  // the record's, as written
+}
+
+TEST(PageReader, AModernPageOfAnEarlierVersionIsProvenByWhatItShows) {
+    WizardRecord record = test::with_design(tricky_record(), 7);
+    record.edition = Edition::modern;
+    const std::string page = writer::render_modern_page(record);
+    std::string earlier =
+        replaced(page, "Mirevo creator " MIREVO_VERSION "\",", "Mirevo creator 1.9.0\",");
+    earlier = replaced(earlier, "<main", "<main data-old=\"1\"");  // written differently
+    const ReadPage read = read_ok(reader::read_page(earlier));
+    EXPECT_FALSE(read.changed);
+    expect_same_texts(read.record, record, "earlier version");
+
+    const std::string item_changed = replaced(earlier, ">答40<", ">別の答え<");
+    const ReadPage changed = read_ok(reader::read_page(item_changed));
+    ASSERT_TRUE(changed.changed);
+    EXPECT_EQ(changed.changed->line, line_of(item_changed, "id=\"q40\""));
+}
+
+TEST(PageReader, WhatIsNotAReadablePageIsRefused) {
+    const std::string classic = writer::render_page(test::with_design(tricky_record(), 0));
+    WizardRecord modern_record = test::with_design(tricky_record(), 0);
+    modern_record.edition = Edition::modern;
+    const std::string modern = writer::render_modern_page(modern_record);
+    const std::string record_open = R"(id="mirevo-record">)";
+    const struct {
+        std::string page;
+        Failure failure;
+        const char* what;
+    } cases[] = {
+        {"", Failure::not_readable, "empty"},
+        {"<html><head><title>x</title></head><body>hello</body></html>", Failure::not_readable,
+         "someone else's page"},
+        {classic.substr(0, classic.size() / 2), Failure::not_readable, "half a classic page"},
+        {"<HTML>\r\n<HEAD>\r\n<TITLE>x</TITLE>\r\n<STYLE type=\"text/css\">\r\n<P>",
+         Failure::not_readable, "head rows and more"},
+        {replaced(modern, "\"format\":1", "\"format\":2"), Failure::newer_version, "newer format"},
+        {replaced(modern, record_open + "{", record_open + "{]"), Failure::not_readable,
+         "broken record"},
+        {replaced(modern, "\"items\":[", "\"items\":[{\"question\":\"\",\"answer\":\"\"},"),
+         Failure::not_readable, "101 items"},
+        {std::string(reader::kMaxPageBytes + 1, ' '), Failure::too_large, "too large"},
+    };
+    for (const auto& c : cases) {
+        const reader::ReadResult result = reader::read_page(c.page);
+        ASSERT_TRUE(std::holds_alternative<Failure>(result)) << c.what;
+        EXPECT_EQ(std::get<Failure>(result), c.failure) << c.what;
+    }
+    // The page of the head rows alone, as a record with no design writes it, is a page.
+    WizardRecord bare = tricky_record();
+    EXPECT_FALSE(read_ok(reader::read_page(writer::render_page(bare))).changed);
+}
+
+}  // namespace
