@@ -8,6 +8,10 @@ constexpr std::string_view kHelp = R"(Usage:
   mirevo-page --set TITLE --design DESIGN --answers FILE --output NAME
               [--q-mat DIR] [--encoding shift_jis|utf-8]
               [--edition classic|modern] [--noindex]
+  mirevo-page --from PAGE --output NAME [--design DESIGN]
+              [--encoding shift_jis|utf-8] [--edition classic|modern]
+              [--noindex] [--force]
+  mirevo-page --read PAGE [--force]
   mirevo-page --import FILE --set TITLE [--force]
   mirevo-page --list
   mirevo-page --previews DIR
@@ -47,6 +51,19 @@ makes a question set from a question list.
   --noindex        with --edition modern: asks search engines to leave the
                    page out (<meta name="robots" content="noindex, nofollow,
                    noarchive">).
+  --read PAGE      prints the answers of a page this program wrote, in the
+                   --answers format (line breaks as <br>), and on standard
+                   error the set, design and edition it found. A page is read
+                   only when writing its answers again gives back the page
+                   itself, so nothing is guessed. "-" reads standard input.
+  --from PAGE      writes a page this program wrote again, in place of --set
+                   and --answers: in its own design, edition and encoding, or
+                   in those given (a modern page turned classic is Shift-JIS
+                   unless --encoding says otherwise). The questions are the
+                   page's own, so its set need not be installed.
+  --force          with --read or --from: reads a page that was changed by
+                   hand after it was written (otherwise refused, naming the
+                   first line that differs); the change is not kept.
   --import FILE    makes the set TITLE (--set) from a question list in FILE
                    ("-": standard input), UTF-8 or Shift-JIS text: line 1 the
                    provider's name, line 2 the address, then the 100 questions.
@@ -65,7 +82,8 @@ On success the path of the written page or set file is printed. Exit status:
 0 written, 1 the file could not be created or written (an earlier file stays
 as it was) or its path could not be printed, 2 a bad option, an unknown title,
 design, encoding or edition, an input that cannot be read or is too large, a refused
-question list or a set file that exists without --force (nothing is written),
+question list, a set file that exists without --force, or a page that is not
+one this program wrote or was changed by hand without --force (nothing is written),
 3 out of memory.
 )";
 

@@ -20,6 +20,7 @@
 #include "cli/list_command.h"
 #include "cli/options.h"
 #include "cli/previews_command.h"
+#include "cli/read_command.h"
 #include "cli/write_command.h"
 #include "files/temp_file.h"
 
@@ -30,9 +31,8 @@ using namespace mirevo::cli;
 // In the order the message about giving several of them names them; writing a
 // page, which no option of its own selects, is what the other options ask for.
 constexpr CommandSpec kCommands[] = {
-    {kList, "--list", list_command},
-    {kPreviews, "--previews", previews_command},
-    {kImport, "--import", import_command},
+    {kList, "--list", list_command},           {kPreviews, "--previews", previews_command},
+    {kImport, "--import", import_command},     {kRead, "--read", read_command},
     {kWrite, "writing a page", write_command},
 };
 

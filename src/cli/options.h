@@ -18,12 +18,13 @@ enum Command : unsigned {
     kImport = 1u << 1,
     kList = 1u << 2,
     kPreviews = 1u << 3,
+    kRead = 1u << 4,
 };
 
 // What the command line gave; an option not given is empty or false.
 struct Options {
     std::optional<std::string> set, design, answers, output, q_mat, encoding, edition, import,
-        previews;
+        previews, read, from;
     bool list = false, force = false, noindex = false, help = false, version = false;
 };
 

@@ -8,6 +8,7 @@
 
 #include "cli/answers_input.h"
 #include "cli/command_support.h"
+#include "cli/page_input.h"
 #include "places/places.h"
 #include "questions/set_file.h"
 #include "record/answers_text.h"
@@ -51,58 +52,71 @@ std::string set_failure(const fs::path& file, const questions::ReadResult& read)
            " the set file " + file.string() + (read.reason.empty() ? "" : ": " + read.reason);
 }
 
-writer::PageEncoding page_encoding(const std::optional<std::string>& given) {
-    if (!given) return writer::PageEncoding::shift_jis;
-    std::string name = *given;
+writer::PageEncoding page_encoding(const std::string& given) {
+    std::string name = given;
     for (char& c : name) c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
     if (name == "shift_jis") return writer::PageEncoding::shift_jis;
     if (name == "utf-8") return writer::PageEncoding::utf8;
-    throw Stop{kBadInput,
-               "unknown encoding '" + *given + "'; use shift_jis (the default) or utf-8"};
+    throw Stop{kBadInput, "unknown encoding '" + given + "'; use shift_jis (the default) or utf-8"};
 }
 
-// The edition, and the options that go with it: the modern page is always
-// UTF-8, and the classic page's bytes never change, so --noindex needs the
-// modern edition.
-Edition page_edition(const Options& options) {
-    const std::optional<Edition> edition =
-        options.edition ? writer::edition_named(*options.edition) : Edition::classic;
-    if (!edition) {
-        throw Stop{kBadInput, "unknown edition '" + *options.edition +
-                                  "'; use classic (the default) or modern"};
+// What the page is written as: the options' choices, else the source's own
+// (a page read with --from) or the defaults.
+struct PageForm {
+    Edition edition = Edition::classic;
+    writer::PageEncoding encoding = writer::PageEncoding::shift_jis;
+    bool noindex = false;
+};
+
+// The modern page is always UTF-8, and the classic page's bytes never change,
+// so --noindex needs the modern edition.
+PageForm chosen_form(const Options& options, const PageForm& source) {
+    PageForm form = source;
+    if (options.edition) {
+        const std::optional<Edition> edition = writer::edition_named(*options.edition);
+        if (!edition) {
+            throw Stop{kBadInput, "unknown edition '" + *options.edition +
+                                      "'; use classic (the default) or modern"};
+        }
+        form.edition = *edition;
     }
-    if (*edition == Edition::modern && options.encoding &&
-        page_encoding(options.encoding) != writer::PageEncoding::utf8) {
+    if (options.encoding) form.encoding = page_encoding(*options.encoding);
+    if (form.edition == Edition::modern && options.encoding &&
+        form.encoding != writer::PageEncoding::utf8) {
         throw Stop{kBadInput,
                    "the modern edition is always UTF-8: leave out --encoding or give utf-8"};
     }
-    if (*edition == Edition::classic && options.noindex) {
+    if (form.edition == Edition::classic && options.noindex) {
         throw Stop{kBadInput, "--noindex goes with --edition modern only"};
     }
-    return *edition;
+    form.noindex = form.edition == Edition::modern && (options.noindex || source.noindex);
+    return form;
 }
 
-}  // namespace
-
-int write_command(const Options& options) {
-    for (const auto& [given, name] : {std::pair{&options.set, "--set"},
-                                      {&options.design, "--design"},
-                                      {&options.answers, "--answers"},
-                                      {&options.output, "--output"}}) {
-        if (!*given)
-            throw Stop{kBadInput, std::string("missing ") + name + " (see mirevo-page --help)"};
+void require(const std::optional<std::string>& given, const char* name, const char* with = "") {
+    if (!given) {
+        throw Stop{kBadInput, std::string("missing ") + name + with + " (see mirevo-page --help)"};
     }
-    WizardRecord record;
-    record.set_name = catalogue_title(*options.set);
-    const int design = design_index(*options.design);
+}
+
+void set_design(WizardRecord& record, const std::string& name) {
+    const int design = design_index(name);
     if (design < 0) {
-        throw Stop{kBadInput, "unknown design '" + *options.design +
-                                  "'; mirevo-page --list shows the valid designs"};
+        throw Stop{kBadInput,
+                   "unknown design '" + name + "'; mirevo-page --list shows the valid designs"};
     }
     record.design.assign(writer::design_name_sjis(design), kDesignLimit);
-    const writer::PageEncoding output_encoding = page_encoding(options.encoding);
-    record.edition = page_edition(options);
-    record.noindex = options.noindex;
+}
+
+// --set and --answers: the set file's questions with the answers given.
+WizardRecord record_from_set(const Options& options) {
+    require(options.set, "--set");
+    require(options.design, "--design");
+    require(options.answers, "--answers");
+    if (options.force) throw Stop{kBadInput, "--force goes with --import, --read or --from only"};
+    WizardRecord record;
+    record.set_name = catalogue_title(*options.set);
+    set_design(record, *options.design);
 
     const questions::ReadResult read =
         options.q_mat ? questions::read_set(record, *options.q_mat) : questions::read_set(record);
@@ -119,11 +133,49 @@ int write_command(const Options& options) {
     const AnswersRead answers = read_answers(*options.answers);
     if (!answers.error.empty()) throw Stop{kBadInput, answers.error};
     for (const std::string& warning : fill_answers(record, answers.lines)) warning_line(warning);
+    return record;
+}
 
-    const std::string page =
-        record.edition == Edition::modern
-            ? writer::render_modern_page(record)
-            : writer::encode_page(writer::render_page(record), output_encoding);
+// --from PAGE: the page's own record, in the design, edition and encoding it
+// has unless others are given. No set file is read: the questions are the
+// page's, so a page whose set is not installed is written again too.
+WizardRecord record_from_page(const Options& options, PageForm& source) {
+    for (const auto& [given, name] : {std::pair{&options.set, "--set"},
+                                      {&options.answers, "--answers"},
+                                      {&options.q_mat, "--q-mat"}}) {
+        if (*given) {
+            throw Stop{kBadInput, std::string(name) +
+                                      " does not go with --from: the page brings its own "
+                                      "questions and answers"};
+        }
+    }
+    const reader::ReadPage page = load_page(*options.from, options.force);
+    WizardRecord record = page.record;
+    source = {record.edition, page.encoding, record.noindex};
+    // A modern page turned classic gets the classic page's own encoding.
+    if (record.edition == Edition::modern) source.encoding = writer::PageEncoding::shift_jis;
+    if (options.design) {
+        set_design(record, *options.design);
+    } else if (record.design.empty()) {
+        throw Stop{kBadInput, "the page " + *options.from + " names no design: give --design"};
+    }
+    return record;
+}
+
+}  // namespace
+
+int write_command(const Options& options) {
+    require(options.output, "--output");
+    PageForm source;
+    WizardRecord record =
+        options.from ? record_from_page(options, source) : record_from_set(options);
+    const PageForm form = chosen_form(options, source);
+    record.edition = form.edition;
+    record.noindex = form.noindex;
+
+    const std::string page = record.edition == Edition::modern
+                                 ? writer::render_modern_page(record)
+                                 : writer::encode_page(writer::render_page(record), form.encoding);
     const writer::WriteOutcome outcome =
         writer::write_file_atomically(writer::page_path(*options.output), page);
     stop_unless_written(outcome);

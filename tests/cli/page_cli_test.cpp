@@ -220,7 +220,18 @@ TEST_F(PageCli, BadInputStopsWithExitTwoAndOneLine) {
              return args;
          }(),
          "--noindex goes with --edition modern only"},
-        {{"--force"}, "--force goes with --import only"},
+        {[&] {
+             auto args = write_args();
+             args.insert(args.end(), {"--force"});
+             return args;
+         }(),
+         "--force goes with --import, --read or --from only"},
+        {{"--from", "answers.txt", "--set", std::string(kTitle), "--output", "page"},
+         "--set does not go with --from"},
+        {{"--read", "no-such.html"}, "cannot read the page no-such.html"},
+        {{"--read", "answers.txt"}, "not a page written by this program, or changed too much"},
+        {{"--from", "answers.txt", "--output", "page"}, "not a page written by this program"},
+        {{"--read", "answers.txt", "--output", "page"}, "--output does not go with --read"},
         {{"--import", "answers.txt"}, "--import needs --set"},
         {{"--import", "answers.txt", "--set", std::string(kTitle), "--output", "page"},
          "--output does not go with --import"},
@@ -232,7 +243,7 @@ TEST_F(PageCli, BadInputStopsWithExitTwoAndOneLine) {
         {{"--output", "a", "--output=b"}, "--output is given twice"},
         {{"--list", "--set", std::string(kTitle)}, "--set does not go with --list"},
         {{"--previews", "out", "--output", "page"}, "--output does not go with --previews"},
-        {{"--list", "--force"}, "--force goes with --import only"},
+        {{"--list", "--force"}, "--force does not go with --list"},
     };
     for (const auto& c : cases) {
         const Outcome result = run(c.args);
@@ -243,6 +254,77 @@ TEST_F(PageCli, BadInputStopsWithExitTwoAndOneLine) {
         EXPECT_EQ(result.out, "") << shown;
     }
     EXPECT_EQ(entries(), (std::set<std::string>{"answers.txt", "empty", "q_mat"}));
+}
+
+// --read gives the answers in the --answers format, and --from writes the page
+// again, in another design or edition, without the set file.
+TEST_F(PageCli, AWrittenPageIsReadBackAndWrittenAgain) {
+    write_file(work_ / "answers.txt", "一つ目<br>二行目\n\n<b>三つ目</b>\n");
+    ASSERT_EQ(run(write_args()).status, 0);
+    // The page's <br> reads back as the line break it shows.
+    const std::vector<std::string> answers{sjis("一つ目\r\n二行目"), "", sjis("<b>三つ目</b>")};
+    const std::string classic = read_file(work_ / "page.html");
+
+    const Outcome read = run({"--read", "page.html"});
+    EXPECT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(read.out, "一つ目<br>二行目\n\n<b>三つ目</b>\n" + std::string(97, '\n'));
+    EXPECT_NE(read.err.find("set: " + std::string(kTitle)), std::string::npos) << read.err;
+    EXPECT_NE(read.err.find("design: テンプレ2(緑版)"), std::string::npos) << read.err;
+    EXPECT_NE(read.err.find("edition: classic, Shift-JIS"), std::string::npos) << read.err;
+
+    fs::remove_all(work_ / "q_mat");  // the page brings its questions
+    const struct {
+        std::vector<std::string> args;
+        int design;
+        Edition edition;
+    } cases[] = {
+        {{"--from", "page.html", "--output", "same"}, 4, Edition::classic},
+        {{"--from", "page.html", "--output", "modern", "--edition", "modern"}, 4, Edition::modern},
+        {{"--from", "modern.html", "--output", "back", "--design", "テンプレ1(Ver1)", "--edition",
+          "classic"},
+         0,
+         Edition::classic},
+    };
+    fs::create_directory(work_ / "q_mat");
+    SetUp();  // the set again, only to work out the pages expected
+    for (const auto& c : cases) {
+        const Outcome result = run(c.args);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_TRUE(read_file(work_ / (c.args[3] + ".html")) ==
+                    expected_page(answers, c.design, c.edition))
+            << c.args[3];
+    }
+    EXPECT_TRUE(read_file(work_ / "same.html") == classic);
+}
+
+TEST_F(PageCli, APageChangedByHandIsRefusedUnlessForced) {
+    write_file(work_ / "answers.txt", "一つ目\n");
+    ASSERT_EQ(run(write_args()).status, 0);
+    std::string page = read_file(work_ / "page.html");
+    page.insert(page.find("</BODY>"), "<P>added</P>\r\n");
+    write_file(work_ / "page.html", page);
+    const std::size_t line = 1 + count(page.substr(0, page.find("<P>added")), "\n");
+
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--read", "page.html"},
+          std::vector<std::string>{"--from", "page.html", "--output", "again"}}) {
+        const Outcome refused = run(args);
+        EXPECT_EQ(refused.status, 2) << refused.err;
+        EXPECT_NE(refused.err.find("line " + std::to_string(line) + " (<P>added</P>)"),
+                  std::string::npos)
+            << refused.err;
+        EXPECT_EQ(refused.out, "");
+        EXPECT_FALSE(fs::exists(work_ / "again.html"));
+
+        std::vector<std::string> forced = args;
+        forced.push_back("--force");
+        const Outcome taken = run(forced);
+        EXPECT_EQ(taken.status, 0) << taken.err;
+        EXPECT_NE(taken.err.find("warning: the page page.html was changed by hand"),
+                  std::string::npos)
+            << taken.err;
+    }
+    EXPECT_EQ(read_file(work_ / "again.html"), expected_page({sjis("一つ目")}));
 }
 
 // A huge bogus title is not echoed whole, by either command that takes --set.

@@ -1,0 +1,69 @@
+#include "cli/read_command.h"
+
+#include <iostream>
+#include <string>
+
+#include "cli/command_support.h"
+#include "cli/page_input.h"
+#include "record/answers_text.h"
+#include "text/encoding.h"
+#include "text/sjis.h"
+
+namespace mirevo::cli {
+
+namespace {
+
+struct AnswerLine {
+    std::string text;            // UTF-8, line breaks as <br>
+    bool bare_line_end = false;  // held a CR or LF on its own, which <br> now stands for
+};
+
+// An answer as one line of the --answers format: its line breaks as <br>. A
+// CR or LF on its own (never typed in the wizard) cannot stay in one line either.
+AnswerLine answer_line(std::string_view answer_sjis) {
+    std::string text = sjis::replace_all(answer_sjis, "\r\n", "<br>");
+    AnswerLine line;
+    for (const char* bare : {"\r", "\n"}) {
+        const std::string replaced = sjis::replace_all(text, bare, "<br>");
+        line.bare_line_end |= replaced != text;
+        text = replaced;
+    }
+    line.text = encoding::to_utf8(text);
+    return line;
+}
+
+}  // namespace
+
+int read_command(const Options& options) {
+    const reader::ReadPage page = load_page(*options.read, options.force);
+    const WizardRecord& record = page.record;
+    std::string out;
+    for (int i = 1; i <= kQuestionCount; ++i) {
+        const AnswerLine line = answer_line(record.answers[i].view());
+        const std::size_t kept_bytes = encoding::to_sjis(line.text).size();
+        if (kept_bytes > kAnswerLimit - 1) {
+            warning_line("answer " + std::to_string(i) + " is " + std::to_string(kept_bytes) +
+                         " bytes as a line with <br>: --answers keeps the first " +
+                         std::to_string(kAnswerLimit - 1));
+        }
+        if (line.bare_line_end) {
+            warning_line("answer " + std::to_string(i) +
+                         " holds a line end on its own: written as <br>");
+        }
+        out += line.text + '\n';
+    }
+    for (const int question : page.empty_questions) {
+        warning_line("question " + std::to_string(question) +
+                     " reads as empty: the page's design leaves out each question's first "
+                     "four bytes, and nothing was left of it");
+    }
+    error_line("set: " + encoding::to_utf8(record.set_name));
+    error_line("design: " + encoding::to_utf8(record.design.view()));
+    error_line("edition: " + page_form(record.edition, page.encoding) +
+               (record.noindex ? ", noindex" : ""));
+    std::cout << out;
+    check_output("the answers");
+    return kSuccess;
+}
+
+}  // namespace mirevo::cli

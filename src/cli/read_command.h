@@ -1,0 +1,11 @@
+#pragma once
+
+#include "cli/options.h"
+
+namespace mirevo::cli {
+
+// --read PAGE: prints the page's answers in the --answers format, and on
+// standard error the set, design and edition found.
+int read_command(const Options& options);
+
+}  // namespace mirevo::cli
