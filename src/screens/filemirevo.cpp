@@ -5,6 +5,9 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QValidator>
+#include <algorithm>
+#include <system_error>
+#include <utility>
 
 #include "screens/message_box.h"
 #include "screens/quit_question.h"
@@ -27,14 +30,21 @@ constexpr ControlSpec kControls[] = {
 
 constexpr TemplateSpec kTemplate{kSubWindowCaption, "MS Shell Dlg", 8, false, 130, 73, kControls};
 
+const QString kReplaceQuestion = QStringLiteral("同じ名前のファイルがあります。置き換えますか？");
+
 // The box does not scroll: a change that would make the name wider than the
 // box can show is refused, whether typed, pasted or committed by an input method.
+// An edited page's own name may be wider (renamed, or written under other
+// fonts); it is held in full, and the limit is then its width.
 class fits_in_box final : public QValidator {
 public:
-    explicit fits_in_box(QLineEdit* edit) : QValidator(edit), edit_(edit) {}
+    fits_in_box(QLineEdit* edit, QString own_name)
+        : QValidator(edit), edit_(edit), own_name_(std::move(own_name)) {}
 
     State validate(QString& input, int& /*pos*/) const override {
-        return edit_->fontMetrics().horizontalAdvance(input) <= room() ? Acceptable : Invalid;
+        const QFontMetrics metrics = edit_->fontMetrics();
+        const int limit = std::max(room(), metrics.horizontalAdvance(own_name_));
+        return metrics.horizontalAdvance(input) <= limit ? Acceptable : Invalid;
     }
 
 private:
@@ -57,40 +67,106 @@ private:
     }
 
     QLineEdit* edit_;
+    QString own_name_;
 };
+
+// The page's file name less the text from its last dot, so that the name box
+// offers what was typed for it ("" for ".html").
+QString own_name(const std::filesystem::path& page) {
+    const QString name = QString::fromStdString(page.filename().string());
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? name : name.left(dot);
+}
+
+// Anything under that name counts, a dangling link or a folder too: nothing
+// there is replaced without asking.
+bool name_taken(const std::filesystem::path& target) {
+    std::error_code error;
+    return std::filesystem::symlink_status(target, error).type() !=
+           std::filesystem::file_type::not_found;
+}
+
+std::filesystem::path absolute_or_empty(const std::filesystem::path& page) {
+    if (page.empty()) return page;
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(page, error);
+    return error ? page : absolute;
+}
 
 }  // namespace
 
-filemirevo::filemirevo(WizardRecord& record, QWidget* parent)
+filemirevo::filemirevo(WizardRecord& record, QWidget* parent, const std::filesystem::path& editing)
     : TemplateDialog(kTemplate, parent),
       record_(record),
-      name_edit_(control<QLineEdit>(filemirevo_ids::name_edit)) {
-    name_edit_->setValidator(new fits_in_box(name_edit_));
+      name_edit_(control<QLineEdit>(filemirevo_ids::name_edit)),
+      // Absolute now, so that the page goes back where it came from.
+      editing_(absolute_or_empty(editing)),
+      own_name_(editing_.empty() ? QString() : own_name(editing_)) {
+    name_edit_->setValidator(new fits_in_box(name_edit_, own_name_));
+    name_edit_->setText(own_name_);
+    name_edit_->setCursorPosition(0);  // a name wider than the box shows its start
     // The screen opens with the focus on "確定", so Enter confirms at once.
     control<QPushButton>(ok)->setFocus();
 }
 
+std::filesystem::path filemirevo::target_path() const {
+    const QString typed = name_edit_->text();
+    if (editing_.empty()) return writer::page_path(typed.toStdString());
+    // The page's own name goes back to the very file, ".htm" or not.
+    if (typed == own_name_) return editing_;
+    return writer::page_path_in(editing_.parent_path(), typed.toStdString());
+}
+
+bool filemirevo::is_edited_page(const std::filesystem::path& target) const {
+    if (editing_.empty()) return false;
+    if (target == editing_) return true;
+    // Another way to the same file ("./NAME", a link to it) replaces nothing else.
+    std::error_code error;
+    return std::filesystem::equivalent(target, editing_, error);
+}
+
+std::optional<writer::WriteOutcome> filemirevo::write_page(const std::filesystem::path& target) {
+    const std::string page = writer::render_edition(record_);
+    if (!is_edited_page(target)) {
+        if (!name_taken(target)) {
+            // Made only under a free name, so a file that appears meanwhile is
+            // asked about too.
+            writer::WriteOutcome created = writer::create_file_atomically(target, page);
+            if (created.status != writer::WriteStatus::exists) return created;
+        }
+        if (!msgbox::ask_default_no(this, kReplaceQuestion)) return std::nullopt;
+    }
+    return writer::write_file_atomically(target, page);
+}
+
+void filemirevo::back_to_name() {
+    activateWindow();  // typing goes here again, with or without a window manager
+    name_edit_->setFocus();
+    name_edit_->selectAll();
+}
+
 void filemirevo::accept() {
     // NAME.html in either edition: the record's edition decides the bytes.
-    const writer::WriteOutcome outcome = writer::write_file_atomically(
-        writer::page_path(name_edit_->text().toStdString()), writer::render_edition(record_));
-    switch (outcome.status) {
+    const std::optional<writer::WriteOutcome> outcome = write_page(target_path());
+    if (!outcome) {
+        back_to_name();  // for another name
+        return;
+    }
+    switch (outcome->status) {
         case writer::WriteStatus::written:
-            written_path_ = outcome.path;
+            written_path_ = outcome->path;
             TemplateDialog::accept();
             return;
         case writer::WriteStatus::cannot_create:
-        case writer::WriteStatus::exists:  // not from write_file_atomically, which replaces
+        case writer::WriteStatus::exists:  // not from write_page, which asks then replaces
             // Nothing ends here: the user corrects the name and confirms again.
             msgbox::inform(
-                this, QStringLiteral("ファイルを生成できませんでした\n") + system_reason(outcome));
-            activateWindow();  // typing goes here again, with or without a window manager
-            name_edit_->setFocus();
-            name_edit_->selectAll();
+                this, QStringLiteral("ファイルを生成できませんでした\n") + system_reason(*outcome));
+            back_to_name();
             return;
         case writer::WriteStatus::write_failed:
             msgbox::warn(this, QStringLiteral("ファイルの書き込みに失敗しました。\n") +
-                                   system_reason(outcome));
+                                   system_reason(*outcome));
             return;
     }
 }

@@ -23,11 +23,12 @@ Answer show_real_box(const Message& message) {
     box.setIcon(message.icon == Icon::warning ? QMessageBox::Warning : QMessageBox::NoIcon);
     // The screens speak Japanese whatever the desktop's language, and so do
     // the buttons beside them.
-    if (message.buttons == Buttons::yes_no) {
+    if (message.buttons != Buttons::ok) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.button(QMessageBox::Yes)->setText(QStringLiteral("はい"));
         box.button(QMessageBox::No)->setText(QStringLiteral("いいえ"));
-        box.setDefaultButton(QMessageBox::Yes);
+        box.setDefaultButton(message.buttons == Buttons::yes_no ? QMessageBox::Yes
+                                                                : QMessageBox::No);
         // Escape and the close box answer No: nothing is lost by not going on.
         box.setEscapeButton(QMessageBox::No);
     } else {
@@ -67,6 +68,10 @@ void warn(QWidget* owner, const QString& text) {
 
 bool ask(QWidget* owner, const QString& text, const QString& title) {
     return show({owner, text, title, Icon::none, Buttons::yes_no}) == Answer::yes;
+}
+
+bool ask_default_no(QWidget* owner, const QString& text, const QString& title) {
+    return show({owner, text, title, Icon::none, Buttons::yes_no_default_no}) == Answer::yes;
 }
 
 void set_handler(std::function<Answer(const Message&)> installed) {

@@ -12,7 +12,8 @@ class QWidget;
 namespace mirevo::screens::msgbox {
 
 enum class Icon { none, warning };
-enum class Buttons { ok, yes_no };  // Yes is the default of yes_no
+// Yes is the default of yes_no, No that of yes_no_default_no.
+enum class Buttons { ok, yes_no, yes_no_default_no };
 enum class Answer { ok, yes, no };
 
 struct Message {
@@ -36,6 +37,9 @@ void inform(QWidget* owner, const QString& text);
 void warn(QWidget* owner, const QString& text);
 // Yes / No box (Yes default) without icon; true on Yes. Escape answers No.
 bool ask(QWidget* owner, const QString& text, const QString& title);
+// The same with No as the default, for a question where Enter pressed out of
+// habit must not lose anything. An empty title is the program's name.
+bool ask_default_no(QWidget* owner, const QString& text, const QString& title = QString());
 
 // Tests: route every box to `handler` instead of a real QMessageBox; an empty
 // handler restores the real boxes.

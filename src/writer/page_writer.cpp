@@ -7,10 +7,15 @@
 namespace mirevo::writer {
 
 std::filesystem::path page_path(std::string_view typed_name) {
-    std::filesystem::path name{std::string(typed_name) + ".html"};
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::current_path(error);
-    return error ? name : folder / name;
+    // Without a current folder the name stays relative, for the system to refuse.
+    return page_path_in(error ? std::filesystem::path() : folder, typed_name);
+}
+
+std::filesystem::path page_path_in(const std::filesystem::path& folder,
+                                   std::string_view typed_name) {
+    return folder / std::filesystem::path(std::string(typed_name) + ".html");
 }
 
 WriteOutcome write_page(const WizardRecord& record, std::string_view typed_name) {

@@ -1,15 +1,18 @@
-// The file name screen: writing the page, a file that cannot be created, a
-// write that fails part way, the reason each box gives, the name box that does
-// not scroll, and the quit question.
+// The file name screen: writing the page, the question before an existing
+// file is replaced, a page edited again, a file that cannot be created, a
+// write that fails part way, the reason each box gives, and the name box that
+// does not scroll.
 
 #include <sys/stat.h>
 
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "screens/filemirevo.h"
 #include "wizard_harness.h"
@@ -41,14 +44,16 @@ WizardRecord sample_record() {
     return record;
 }
 
+const QString kReplaceQuestion = QStringLiteral("同じ名前のファイルがあります。置き換えますか？");
+
 struct Screen {
     std::unique_ptr<filemirevo> dialog;
     QLineEdit* name;
     QPushButton* confirm;
 };
 
-Screen open_screen(WizardRecord& record) {
-    Screen screen{std::make_unique<filemirevo>(record), nullptr, nullptr};
+Screen open_screen(WizardRecord& record, const std::filesystem::path& editing = {}) {
+    Screen screen{std::make_unique<filemirevo>(record, nullptr, editing), nullptr, nullptr};
     screen.name = screen.dialog->findChild<QLineEdit*>(control_name(filemirevo_ids::name_edit));
     screen.confirm = screen.dialog->findChild<QPushButton*>(control_name(screens::ok));
     screen.dialog->show();
@@ -57,6 +62,21 @@ Screen open_screen(WizardRecord& record) {
 
 QByteArray expected_page(const WizardRecord& record) {
     return QByteArray::fromStdString(writer::render_page(record));
+}
+
+// The boxes shown but the replace question, which an existing entry brings first.
+std::vector<Message> but_the_question(const std::vector<Message>& shown) {
+    std::vector<Message> others;
+    for (const Message& box : shown) {
+        if (box.text != kReplaceQuestion) others.push_back(box);
+    }
+    return others;
+}
+
+QStringList texts_of(const std::vector<Message>& boxes) {
+    QStringList texts;
+    for (const Message& box : boxes) texts << box.text;
+    return texts;
 }
 
 }  // namespace
@@ -133,6 +153,173 @@ private slots:
         QCOMPARE(screen.dialog->result(), int(QDialog::Accepted));
     }
 
+    // A name taken asks first: いいえ keeps what is there byte for byte and goes
+    // back to the name, はい replaces it. A dangling link is a name taken too.
+    void a_name_taken_asks_before_replacing_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("a page, no") << QStringLiteral("page") << false;
+        QTest::newRow("a page, yes") << QStringLiteral("page") << true;
+        QTest::newRow("a dangling link, no") << QStringLiteral("link") << false;
+    }
+    void a_name_taken_asks_before_replacing() {
+        QFETCH(QString, typed);
+        QFETCH(bool, yes);
+        write_file(*folder_ / "page.html", "earlier page");
+        std::filesystem::create_symlink("gone.html", *folder_ / "link.html");
+        if (yes) boxes_->answer_next(Answer::yes);
+        WizardRecord record = sample_record();
+        Screen screen = open_screen(record);
+        QTest::keyClick(screen.confirm, Qt::Key_Tab);
+        QTest::keyClicks(screen.name, typed);
+        QTest::keyClick(screen.name, Qt::Key_Return);
+
+        QCOMPARE(boxes_->shown().size(), std::size_t{1});
+        const Message& box = boxes_->shown().front();
+        QCOMPARE(box.text, kReplaceQuestion);
+        QCOMPARE(box.title, QString());
+        QVERIFY(box.icon == Icon::none && box.buttons == Buttons::yes_no_default_no);
+        QCOMPARE(box.owner, screen.dialog.get());
+        if (yes) {
+            QCOMPARE(screen.dialog->result(), int(QDialog::Accepted));
+            QCOMPARE(read_bytes(qpath(*folder_ / "page.html")), expected_page(record));
+            return;
+        }
+        QCOMPARE(read_bytes(qpath(*folder_ / "page.html")), QByteArray("earlier page"));
+        QCOMPARE(names_in(folder_->path()), (std::set<std::string>{"link.html", "page.html"}));
+        QVERIFY(screen.dialog->isVisible());
+        QCOMPARE(screen.dialog->focusWidget(), screen.name);
+        QCOMPARE(screen.name->selectedText(), typed);
+    }
+
+    // The real question has いいえ for its default, so Enter out of habit keeps
+    // the earlier page.
+    void enter_at_the_real_question_keeps_the_file() {
+        boxes_.reset();
+        write_file(*folder_ / "page.html", "earlier page");
+        WizardRecord record = sample_record();
+        Screen screen = open_screen(record);
+        screen.name->setText(QStringLiteral("page"));
+        QString text, default_button;
+        ModalScript script;
+        script.then("QMessageBox", [&](QDialog* box) {
+            if (const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+                text = label->text();
+            }
+            for (const QPushButton* button : box->findChildren<QPushButton*>()) {
+                if (button->isDefault()) default_button = button->text();
+            }
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        script.run([&] { QTest::mouseClick(screen.confirm, Qt::LeftButton); });
+        QVERIFY2(script.done(), qPrintable(script.failure()));
+        QCOMPARE(text, kReplaceQuestion);
+        QCOMPARE(default_button, QStringLiteral("いいえ"));
+        QCOMPARE(read_bytes(qpath(*folder_ / "page.html")), QByteArray("earlier page"));
+        QVERIFY(screen.dialog->isVisible());
+    }
+
+    // A page edited again offers its own name, and confirming it writes the
+    // page back over itself in its own folder, whatever its extension, without
+    // asking. A file of that name in the current folder is not touched.
+    void an_edited_page_goes_back_over_itself_data() {
+        QTest::addColumn<QString>("page_name");
+        QTest::addColumn<QString>("offered");
+        QTest::newRow(".html") << QStringLiteral("自己紹介.html") << QStringLiteral("自己紹介");
+        QTest::newRow(".htm") << QStringLiteral("old.htm") << QStringLiteral("old");
+        QTest::newRow("dots in the name") << QStringLiteral("v1.2.html") << QStringLiteral("v1.2");
+        QTest::newRow("no name") << QStringLiteral(".html") << QString();
+    }
+    void an_edited_page_goes_back_over_itself() {
+        QFETCH(QString, page_name);
+        QFETCH(QString, offered);
+        ScratchFolder pages;
+        const std::filesystem::path page = pages / page_name.toStdString();
+        write_file(page, "earlier page");
+        write_file(*folder_ / page_name.toStdString(), "the current folder's");
+        WizardRecord record = sample_record();
+        Screen screen = open_screen(record, page);
+        QCOMPARE(screen.name->text(), offered);
+        QCOMPARE(screen.dialog->focusWidget(), screen.confirm);
+        QTest::keyClick(screen.dialog.get(), Qt::Key_Return);
+
+        QVERIFY(boxes_->shown().empty());
+        QCOMPARE(screen.dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(screen.dialog->written_path(), page);
+        QCOMPARE(read_bytes(qpath(page)), expected_page(record));
+        QCOMPARE(names_in(pages.path()), std::set<std::string>{page_name.toStdString()});
+        QCOMPARE(read_bytes(qpath(*folder_ / page_name.toStdString())),
+                 QByteArray("the current folder's"));
+    }
+
+    // Another name for an edited page is NAME.html in the page's folder, not
+    // the current one, asked about when taken there; another way to the page
+    // itself asks nothing.
+    void other_names_go_into_the_edited_pages_folder_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");  // in the page's folder; empty: nothing
+        QTest::newRow("a new name") << QStringLiteral("new") << QStringLiteral("new.html");
+        QTest::newRow("a name taken there") << QStringLiteral("taken") << QString();
+        QTest::newRow("the page by another way")
+            << QStringLiteral("./page") << QStringLiteral("page.html");
+    }
+    void other_names_go_into_the_edited_pages_folder() {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        ScratchFolder pages;
+        write_file(pages / "page.html", "earlier page");
+        write_file(pages / "taken.html", "taken");
+        write_file(*folder_ / "new.html", "the current folder's");
+        WizardRecord record = sample_record();
+        Screen screen = open_screen(record, pages / "page.html");
+        QTest::keyClick(screen.confirm, Qt::Key_Tab);
+        QTest::keyClick(screen.name, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(screen.name, typed);  // over the offered name
+        QTest::keyClick(screen.name, Qt::Key_Return);
+
+        QCOMPARE(read_bytes(qpath(*folder_ / "new.html")), QByteArray("the current folder's"));
+        if (written.isEmpty()) {
+            QCOMPARE(boxes_->texts(), QStringList{kReplaceQuestion});
+            QCOMPARE(read_bytes(qpath(pages / "page.html")), QByteArray("earlier page"));
+            QCOMPARE(read_bytes(qpath(pages / "taken.html")), QByteArray("taken"));
+            QCOMPARE(screen.name->selectedText(), typed);
+            return;
+        }
+        QVERIFY(boxes_->shown().empty());
+        QCOMPARE(screen.dialog->result(), int(QDialog::Accepted));
+        const std::filesystem::path target = pages / written.toStdString();
+        QCOMPARE(screen.dialog->written_path().lexically_normal(), target);
+        QCOMPARE(read_bytes(qpath(target)), expected_page(record));
+        QCOMPARE(read_bytes(qpath(pages / "taken.html")), QByteArray("taken"));
+    }
+
+    // A page whose name is wider than the box: the name is held in full, no
+    // change makes it wider, and confirming writes the page back.
+    void an_edited_page_wider_than_the_box() {
+        ScratchFolder pages;
+        const QString wide(60, QLatin1Char('w'));
+        const std::filesystem::path page = pages / (wide + QStringLiteral(".html")).toStdString();
+        write_file(page, "earlier page");
+        WizardRecord record = sample_record();
+        Screen screen = open_screen(record, page);
+        QCOMPARE(screen.name->text(), wide);
+        QVERIFY(screen.name->hasAcceptableInput());
+
+        QTest::keyClick(screen.confirm, Qt::Key_Tab);
+        QTest::keyClick(screen.name, Qt::Key_End);
+        QTest::keyClicks(screen.name, QStringLiteral("w"));
+        QCOMPARE(screen.name->text(), wide);
+        QTest::keyClick(screen.name, Qt::Key_Backspace);
+        QCOMPARE(screen.name->text(), wide.chopped(1));
+        QTest::keyClicks(screen.name, QStringLiteral("w"));
+        QTest::keyClick(screen.name, Qt::Key_Return);
+
+        QVERIFY(boxes_->shown().empty());
+        QCOMPARE(screen.dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(read_bytes(qpath(page)), expected_page(record));
+        QCOMPARE(names_in(pages.path()), std::set<std::string>{page.filename().string()});
+    }
+
     // A name that cannot be used says why and keeps the screen, with the name
     // selected for correcting; the next good name writes every answer.
     void a_file_that_cannot_be_created_keeps_the_screen_data() {
@@ -145,14 +332,16 @@ private slots:
         QFETCH(QString, typed);
         std::filesystem::create_directory(*folder_ / "folder.html");
         QCOMPARE(::mkfifo("fifo.html", 0600), 0);
+        boxes_->always_yes();  // replace the folder and the FIFO, if it could
         WizardRecord record = sample_record();
         Screen screen = open_screen(record);
         QTest::keyClick(screen.confirm, Qt::Key_Tab);
         QTest::keyClicks(screen.name, typed);
         QTest::keyClick(screen.name, Qt::Key_Return);
 
-        QCOMPARE(boxes_->shown().size(), std::size_t{1});
-        const Message& box = boxes_->shown().front();
+        const std::vector<Message> reasons = but_the_question(boxes_->shown());
+        QCOMPARE(reasons.size(), std::size_t{1});
+        const Message& box = reasons.front();
         const QStringList lines = box.text.split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 2);
         QCOMPARE(lines[0], QStringLiteral("ファイルを生成できませんでした"));
@@ -199,6 +388,7 @@ private slots:
         std::filesystem::create_directory(*folder_ / "folder.html");
         std::filesystem::create_symlink("loop.html", *folder_ / "loop.html");
         QCOMPARE(::mkfifo("fifo.html", 0600), 0);
+        boxes_->always_yes();  // for the names taken
         WizardRecord record = sample_record();
         Screen screen = open_screen(record);
         screen.name->setText(name);  // past the box's width check, for the long name
@@ -207,7 +397,8 @@ private slots:
             if (name == QLatin1String("full")) disk_full.emplace(64);
             QTest::mouseClick(screen.confirm, Qt::LeftButton);
         }
-        QCOMPARE(boxes_->texts(), QStringList{heading + QLatin1Char('\n') + reason});
+        QCOMPARE(texts_of(but_the_question(boxes_->shown())),
+                 QStringList{heading + QLatin1Char('\n') + reason});
     }
 
     void a_failed_write_keeps_the_screen_and_the_earlier_page() {
@@ -215,14 +406,16 @@ private slots:
         const QString earlier = qpath(*folder_ / "page.html");
         write_file(*folder_ / "page.html", "earlier page");
 
+        boxes_->always_yes();  // replace the earlier page
         Screen screen = open_screen(record);
         screen.name->setText(QStringLiteral("page"));
         {
             FileSizeLimit disk_full(64);
             QTest::mouseClick(screen.confirm, Qt::LeftButton);
         }
-        QCOMPARE(boxes_->shown().size(), std::size_t{1});
-        const Message& box = boxes_->shown().front();
+        QCOMPARE(boxes_->shown().size(), std::size_t{2});
+        QCOMPARE(boxes_->shown().front().text, kReplaceQuestion);
+        const Message& box = boxes_->shown().back();
         QVERIFY2(box.text.startsWith(QStringLiteral("ファイルの書き込みに失敗しました。\n")),
                  qPrintable(box.text));
         QVERIFY(box.text.size() > 20);  // names the system's reason
