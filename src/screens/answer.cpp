@@ -4,11 +4,13 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 #include <algorithm>
 
 #include "questions/set_file.h"
 #include "screens/answer_edit.h"
+#include "screens/jump_list.h"
 #include "screens/message_box.h"
 #include "screens/quit_question.h"
 #include "screens/read_failure.h"
@@ -23,9 +25,11 @@ constexpr ControlSpec kControls[] = {
     {ok, ControlKind::default_button, "次へ", 83, 122, 50, 14},
     {cancel, ControlKind::button, "キャンセル", 169, 122, 50, 14},
     {answer_ids::question_view, ControlKind::read_only_text, "", 12, 6, 210, 36, plain, "質問"},
+    // Between the question and the answer, in the tab order as on screen.
+    {answer_ids::jump, ControlKind::button, "", 174, 50, 48, 14, plain, "質問へ移動"},
     {answer_ids::answer_edit, ControlKind::answer_edit, "", 12, 66, 210, 48, plain, "答え"},
-    {0, ControlKind::label, "ここにあなたの答えを入力", 12, 54, 108, 12},
-    {answer_ids::room, ControlKind::label, "", 120, 54, 102, 12, right_aligned, "残りバイト数"},
+    {0, ControlKind::label, "ここにあなたの答えを入力", 12, 54, 98, 12},
+    {answer_ids::room, ControlKind::label, "", 110, 54, 60, 12, right_aligned, "残りバイト数"},
     {answer_ids::back, ControlKind::button, "戻る", 20, 122, 50, 14},
 };
 
@@ -50,6 +54,7 @@ answer::answer(WizardRecord& record, QWidget* parent)
       q_view_(control<QPlainTextEdit>(answer_ids::question_view)),
       a_edit_(control<QPlainTextEdit>(answer_ids::answer_edit)),
       room_label_(control<QLabel>(answer_ids::room)),
+      jump_button_(control<QPushButton>(answer_ids::jump)),
       limiter_(new answer_limiter(a_edit_, kAnswerMaxBytes)),
       typing_paused_(new QTimer(this)) {
     connect(control<QPushButton>(answer_ids::back), &QPushButton::clicked, this, &answer::back);
@@ -61,19 +66,35 @@ answer::answer(WizardRecord& record, QWidget* parent)
     typing_paused_->setInterval(kDraftPauseMs);
     connect(typing_paused_, &QTimer::timeout, this, &answer::report_draft);
     connect(a_edit_, &QPlainTextEdit::textChanged, typing_paused_, qOverload<>(&QTimer::start));
+    connect(jump_button_, &QPushButton::clicked, this, &answer::open_jump_list);
+    jump_button_->setToolTip(QStringLiteral("質問の一覧から選んで移動 (Ctrl+G)"));
+    // From anywhere on the screen, the answer being typed included.
+    auto* jump_key = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this);
+    connect(jump_key, &QShortcut::activated, this, &answer::open_jump_list);
 }
 
 bool answer::load() {
     const questions::ReadResult result = questions::read_set(record_);
     if (report_read_failure(this, result)) return false;
-    for (int i = kFirstQuestion; i <= kQuestionCount; ++i) {
-        disp_q_[i] = sjis::replace_all(record_.questions[i].view(), sjis::kLineBreakEscape, "\r\n");
-    }
+    take_questions();
     record_.q_no = kFirstQuestion;
     show_question();
     limiter_->set_text(QString());  // the answers were emptied with the set selection
     typing_paused_->stop();         // nothing typed yet
     return true;
+}
+
+bool answer::use_record_questions() {
+    take_questions();
+    record_.q_no = kFirstQuestion;
+    show_question();
+    return true;
+}
+
+void answer::take_questions() {
+    for (int i = kFirstQuestion; i <= kQuestionCount; ++i) {
+        disp_q_[i] = sjis::replace_all(record_.questions[i].view(), sjis::kLineBreakEscape, "\r\n");
+    }
 }
 
 void answer::go_to(int question) {
@@ -105,6 +126,33 @@ void answer::back() {
     report_draft();
 }
 
+void answer::open_jump_list() {
+    const std::unique_ptr<WizardRecord> shown = on_screen();
+    std::vector<jump_list::Row> rows;
+    rows.reserve(kQuestionCount);
+    for (int i = kFirstQuestion; i <= kQuestionCount; ++i) {
+        rows.push_back({shown_text(disp_q_[i]), !shown->answers[i].empty()});
+    }
+    jump_list list(rows, record_.q_no, this);
+    const bool chosen = list.exec() == QDialog::Accepted;
+    // The keys, Ctrl+G among them, come back here even where nothing hands
+    // the activation back to the screen under a closed dialog.
+    activateWindow();
+    if (chosen) jump_to(list.chosen());
+}
+
+void answer::jump_to(int question) {
+    if (question < kFirstQuestion || question > kQuestionCount) return;
+    if (question == record_.q_no) {
+        a_edit_->setFocus();  // already there: the answer and its undo stay as they are
+        return;
+    }
+    store_answer(record_.q_no);
+    record_.q_no = question;
+    show_question();
+    report_draft();
+}
+
 void answer::reject() {
     if (confirm_quit(this)) TemplateDialog::reject();
 }
@@ -119,6 +167,11 @@ void answer::show_question() {
     const int shown = record_.q_no;
     if (shown < kFirstQuestion || shown > kQuestionCount) return;
     q_view_->setPlainText(shown_text(disp_q_[shown]));
+    jump_button_->setText(QStringLiteral("Q %1 / %2").arg(shown).arg(kQuestionCount));
+    jump_button_->setAccessibleDescription(
+        QStringLiteral("いまは質問 %1 / %2。質問の一覧を開きます (Ctrl+G)")
+            .arg(shown)
+            .arg(kQuestionCount));
     limiter_->set_text(answer_text::from_record(record_.answers[shown].view()));
     typing_paused_->stop();  // nothing typed yet
     // Typing goes straight into the answer, after what is already there.

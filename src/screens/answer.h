@@ -13,6 +13,7 @@
 
 class QLabel;
 class QPlainTextEdit;
+class QPushButton;
 class QTimer;
 
 namespace mirevo::screens {
@@ -27,6 +28,7 @@ enum Control : int {
     answer_edit = 1004,
     back = 1006,  // "戻る"
     room = 1007,  // our addition: bytes left for the answer
+    jump = 1008,  // our addition: "Q 5 / 100", opens the list of questions (Ctrl+G)
 };
 }  // namespace answer_ids
 
@@ -41,6 +43,11 @@ public:
     // empty answer. On failure the warning has been shown and the screen must
     // not be run.
     bool load();
+    // For a page opened again: the record already holds the page's questions,
+    // provider and answers, so no set file is read. Takes the questions from
+    // the record and shows question 1 with its answer; every answer stays.
+    // Always true, so that it can stand where load() stands.
+    bool use_record_questions();
     // Shows `question` with its answer from the record (going on from a draft).
     void go_to(int question);
     // The pass as it stands on screen: the record with the answer being typed.
@@ -62,7 +69,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void take_questions();
     void back();
+    // The list of questions; going to the one chosen there stores the answer
+    // on screen first, as "次へ" and "戻る" do.
+    void open_jump_list();
+    void jump_to(int question);
     void store_answer(int slot);
     void show_question();
     void report_draft();
@@ -73,6 +85,7 @@ private:
     QPlainTextEdit* q_view_;
     QPlainTextEdit* a_edit_;
     QLabel* room_label_;
+    QPushButton* jump_button_;
     answer_limiter* limiter_;
     QTimer* typing_paused_;
 };
