@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QStringList>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -25,7 +27,7 @@
 
 namespace {
 
-constexpr const char* kHelp = R"(Usage: mirevo [--help | --version]
+constexpr const char* kHelp = R"(Usage: mirevo [PAGE.html] [--help | --version]
 
 Mirevo creator: a wizard that writes a self-introduction web page. Pick one of
 twenty-three sets of one hundred questions, answer them one screen at a time,
@@ -37,6 +39,11 @@ $XDG_CONFIG_HOME/mirevo.
 Question sets are read from q_mat in the current folder, then from mirevo/q_mat
 in $XDG_DATA_HOME and in each folder of $XDG_DATA_DIRS. The wizard needs a
 desktop session (an X11 or Wayland display).
+
+A page written before (PAGE.html, in either edition and encoding) opens for
+editing: its answers from question 1, with its own questions, written back
+into its own folder. "開く…" on the main screen, or dropping the page on it,
+does the same.
 
   --help      shows this help and ends
   --version   shows the version and ends
@@ -153,6 +160,18 @@ private:
     std::function<void()> work_;
 };
 
+// The page named on the command line (the first argument that is not an
+// option), if any.
+std::optional<std::filesystem::path> page_argument() {
+    const QStringList arguments = QApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (!arguments[i].startsWith(QLatin1Char('-'))) {
+            return QFile::encodeName(arguments[i]).toStdString();
+        }
+    }
+    return std::nullopt;
+}
+
 // The toolkit's own texts (Yes, No, OK) in the user's language.
 void install_toolkit_translation(QApplication& application) {
     auto* translator = new QTranslator(&application);
@@ -200,6 +219,10 @@ int main(int argc, char** argv) {
     // Preview folders that killed runs left behind hold answers: gone once
     // the main screen shows.
     new AfterFirstPaint(&main_screen, &mirevo::screens::previews::remove_abandoned_folders);
+    if (const std::optional<std::filesystem::path> page = page_argument()) {
+        new AfterFirstPaint(&main_screen,
+                            [&main_screen, page = *page] { main_screen.open_page(page); });
+    }
     main_screen.exec();
     return 0;
 }

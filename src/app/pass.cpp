@@ -7,6 +7,7 @@
 
 #include "app/draft_keeper.h"
 #include "app/edition_setting.h"
+#include "app/page_opening.h"
 #include "drafts/draft_store.h"
 #include "questions/catalogue.h"
 #include "screens/answer.h"
@@ -26,7 +27,9 @@ namespace {
 
 enum class Step { next, again, end };
 
+// The set's title, or for a draft of an edit pass the page it edits.
 QString title_of(const drafts::Draft& draft) {
+    if (!draft.page.empty()) return QStringLiteral("%1 の編集").arg(shown_page_name(draft.page));
     return QString::fromStdString(encoding::to_utf8(draft.set_name));
 }
 
@@ -39,8 +42,9 @@ QString problem_of(const drafts::Found& found) {
     using drafts::Problem;
     switch (found.problem) {
         case Problem::none:
-            // Only a title of the catalogue names a set file: never a path.
-            return questions::is_title(found.draft.set_name)
+            // Only a title of the catalogue names a set file: never a path. A
+            // draft of an edit pass takes its questions from its page.
+            return !found.draft.page.empty() || questions::is_title(found.draft.set_name)
                        ? QString()
                        : QStringLiteral("質問セットの名前が正しくありません。");
         case Problem::cannot_read:
@@ -172,18 +176,24 @@ void check_same_questions(const WizardRecord& record, const drafts::Draft& draft
                    .arg(title_of(draft)));
 }
 
+// Where the questions of a pass come from: the set file, or (editing a
+// written page) the record, which holds the page's own.
+enum class Questions { from_set, in_record };
+
 // The questions, with the draft saved as the user goes; going on from a
 // draft, they start at its question.
 Step run_answers(WizardRecord& record, QWidget* owner, DraftKeeper& keeper,
-                 const drafts::Draft* resumed) {
+                 const drafts::Draft* resumed, Questions questions) {
     screens::answer screen(record, owner);
-    if (!screen.load()) {
+    const bool shown =
+        questions == Questions::in_record ? screen.use_record_questions() : screen.load();
+    if (!shown) {
         if (resumed) keeper.let_go();  // its set is gone: the draft waits for a later try
         return Step::again;
     }
     if (resumed) {
         screen.go_to(resumed->question);
-        check_same_questions(record, *resumed, owner);
+        if (questions == Questions::from_set) check_same_questions(record, *resumed, owner);
     }
     keeper.follow([&screen] { return screen.on_screen(); });
     QObject::connect(&screen, &screens::answer::draft_changed,
@@ -202,44 +212,55 @@ void take_noindex(WizardRecord& record, const edition_setting::Choice& remembere
 }
 
 // A pass that starts at the set selection starts with no answers and no
-// design, in the edition the user chose last time.
+// design, in the edition the user chose last time, for a new page.
 void start_afresh(WizardRecord& record, const edition_setting::Choice& remembered) {
     for (int slot = 1; slot <= kQuestionCount; ++slot) record.answers[slot].clear();
     record.design.clear();
+    record.page.clear();
+    record.classic_utf8 = false;
     record.edition = remembered.edition;
     take_noindex(record, remembered);
 }
 
 // Select, notice, questions: where a missing set file can send the user back.
-// Going on from a draft starts at its question, with the set file read afresh.
+// Going on from a draft starts at its question, with the set file read afresh;
+// a pass with its questions in the record (editing a page) starts at them.
 bool choose_and_answer(WizardRecord& record, QWidget* owner, DraftKeeper& keeper,
                        const edition_setting::Choice& remembered,
-                       std::optional<drafts::Draft> resumed) {
+                       std::optional<drafts::Draft> resumed, Questions questions) {
     for (;;) {
         Step step = Step::next;
-        if (!resumed) {
+        if (!resumed && questions == Questions::from_set) {
             start_afresh(record, remembered);
             if (!run_plain<screens::select>(record, owner)) return false;
             step = run_loading<screens::war>(record, owner);
         }
         if (step == Step::next)
-            step = run_answers(record, owner, keeper, resumed ? &*resumed : nullptr);
+            step = run_answers(record, owner, keeper, resumed ? &*resumed : nullptr, questions);
         resumed.reset();
+        questions = Questions::from_set;
         if (step != Step::again) return step == Step::next;
     }
 }
 
-}  // namespace
+// A draft of an edit pass takes its questions from its page, read again; the
+// answers, design and edition stay the draft's. When the page cannot be read
+// any more, the questions come from the set file, as for any draft.
+Questions questions_for_draft(WizardRecord& record, QWidget* owner) {
+    if (record.page.empty()) return Questions::from_set;
+    const std::optional<WizardRecord> page =
+        open_written_page(record.page, owner, HandChange::accept);
+    if (!page) return Questions::from_set;
+    record.provider_name = page->provider_name;
+    record.provider_url = page->provider_url;
+    record.questions = page->questions;
+    record.classic_utf8 = page->classic_utf8;
+    record.noindex = record.edition == Edition::modern && page->noindex;
+    return Questions::in_record;
+}
 
-void run_pass(WizardRecord& record, QWidget* main_screen) {
-    DraftKeeper keeper(main_screen);
-    std::optional<drafts::Draft> resumed = offer_drafts(keeper, main_screen);
-    const edition_setting::Choice remembered = edition_setting::read();
-    if (resumed) {
-        drafts::put_into(*resumed, record);  // in the draft's edition
-        take_noindex(record, remembered);
-    }
-    if (!choose_and_answer(record, main_screen, keeper, remembered, std::move(resumed))) return;
+// Design, file name and completion: the end of every pass.
+void design_and_write(WizardRecord& record, DraftKeeper& keeper, QWidget* main_screen) {
     if (!run_plain<screens::desin>(record, main_screen)) {
         keeper.discard();  // ends only once the user has confirmed
         return;
@@ -249,7 +270,7 @@ void run_pass(WizardRecord& record, QWidget* main_screen) {
     edition_setting::write({record.edition, record.noindex});
     std::filesystem::path page;
     {
-        screens::filemirevo file_name(record, main_screen);
+        screens::filemirevo file_name(record, main_screen, record.page);
         const bool written = file_name.exec() == QDialog::Accepted;
         keeper.discard();  // the page holds the pass now, or the user threw it away
         if (!written) return;
@@ -257,6 +278,34 @@ void run_pass(WizardRecord& record, QWidget* main_screen) {
     }
     screens::last done(page, record.edition, main_screen);
     done.exec();
+}
+
+}  // namespace
+
+void run_pass(WizardRecord& record, QWidget* main_screen) {
+    DraftKeeper keeper(main_screen);
+    std::optional<drafts::Draft> resumed = offer_drafts(keeper, main_screen);
+    const edition_setting::Choice remembered = edition_setting::read();
+    Questions questions = Questions::from_set;
+    if (resumed) {
+        drafts::put_into(*resumed, record);  // in the draft's edition
+        take_noindex(record, remembered);
+        questions = questions_for_draft(record, main_screen);
+    }
+    if (!choose_and_answer(record, main_screen, keeper, remembered, std::move(resumed), questions))
+        return;
+    design_and_write(record, keeper, main_screen);
+}
+
+void run_edit_pass(WizardRecord& record, const std::filesystem::path& page, QWidget* main_screen) {
+    std::optional<WizardRecord> opened = open_written_page(page, main_screen);
+    if (!opened) return;
+    record = std::move(*opened);
+    DraftKeeper keeper(main_screen);
+    if (!choose_and_answer(record, main_screen, keeper, edition_setting::read(), std::nullopt,
+                           Questions::in_record))
+        return;
+    design_and_write(record, keeper, main_screen);
 }
 
 }  // namespace mirevo

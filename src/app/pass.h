@@ -6,7 +6,10 @@
 // screen, which is blocked meanwhile and usable again when the pass ends.
 // Any cancel ends the pass; a set file that cannot be read sends the user
 // back to a fresh set selection. The pass is kept as a draft while the user
-// answers, and a pass can go on from the draft an earlier run left.
+// answers, and a pass can go on from the draft an earlier run left. A pass
+// can also edit a page written before, starting at its first question.
+
+#include <filesystem>
 
 #include "record/wizard_record.h"
 
@@ -15,5 +18,11 @@ class QWidget;
 namespace mirevo {
 
 void run_pass(WizardRecord& record, QWidget* main_screen);
+
+// A pass over a written page: the page at `page` is opened and its answers
+// shown from question 1, with its own questions (no set file is read); the
+// page's design and edition are chosen, and it is written back where it came
+// from unless the user names another file.
+void run_edit_pass(WizardRecord& record, const std::filesystem::path& page, QWidget* main_screen);
 
 }  // namespace mirevo

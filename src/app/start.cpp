@@ -1,9 +1,18 @@
 #include "app/start.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
 #include <QIcon>
 #include <QImage>
+#include <QMimeData>
 #include <QPixmap>
+#include <QPushButton>
 #include <QResource>
+#include <QTimer>
+#include <QUrl>
+#include <optional>
 
 #include "app/pass.h"
 
@@ -15,8 +24,9 @@ using screens::ControlKind;
 using screens::ControlSpec;
 
 constexpr ControlSpec kControls[] = {
-    {screens::ok, ControlKind::default_button, "作成", 24, 90, 60, 30},
-    {screens::cancel, ControlKind::button, "終了", 102, 90, 60, 30},
+    {screens::ok, ControlKind::default_button, "作成", 20, 90, 46, 30},
+    {start_ids::open, ControlKind::button, "開く…", 70, 90, 46, 30},
+    {screens::cancel, ControlKind::button, "終了", 120, 90, 46, 30},
     {0, ControlKind::label, start::kCredit, 0, 162, 180, 8, screens::right_aligned},
     {0, ControlKind::group_box, "作成開始", 12, 66, 162, 72},
     {0, ControlKind::label, "このダイアログの指示に従って、自分の自己紹介を作ろう!!", 12, 12, 162,
@@ -51,10 +61,50 @@ start::start(WizardRecord& record, QWidget* parent)
     // A title bar without close, minimise or maximise buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowIcon(program_icon());
+    setAcceptDrops(true);
+    control<QPushButton>(start_ids::open)
+        ->setToolTip(QStringLiteral("書き出したページを開いて、答えを直します"));
+    connect(control<QPushButton>(start_ids::open), &QPushButton::clicked, this,
+            &start::choose_page);
 }
 
 void start::accept() {
     run_pass(record_, this);
+}
+
+void start::open_page(const std::filesystem::path& page) {
+    run_edit_pass(record_, page, this);
+}
+
+void start::choose_page() {
+    const QString chosen =
+        QFileDialog::getOpenFileName(this, QStringLiteral("ページを開く"), QString(),
+                                     QStringLiteral("ページ (*.html *.htm);;すべてのファイル (*)"));
+    if (!chosen.isEmpty()) open_page(QFile::encodeName(chosen).toStdString());
+}
+
+namespace {
+
+// The one local file a drag brings, or nothing.
+std::optional<std::filesystem::path> dropped_page(const QMimeData* data) {
+    if (!data || !data->hasUrls() || data->urls().size() != 1) return std::nullopt;
+    const QUrl url = data->urls().front();
+    if (!url.isLocalFile()) return std::nullopt;
+    return QFile::encodeName(url.toLocalFile()).toStdString();
+}
+
+}  // namespace
+
+void start::dragEnterEvent(QDragEnterEvent* event) {
+    if (dropped_page(event->mimeData())) event->acceptProposedAction();
+}
+
+void start::dropEvent(QDropEvent* event) {
+    const std::optional<std::filesystem::path> page = dropped_page(event->mimeData());
+    if (!page) return;
+    event->acceptProposedAction();
+    // The drop ends before the pass runs, so that the source is not left waiting.
+    QTimer::singleShot(0, this, [this, page = *page] { open_page(page); });
 }
 
 }  // namespace mirevo

@@ -33,6 +33,7 @@ Draft draft_of(const WizardRecord& record) {
     }
     draft.design = record.design.view();
     draft.edition = record.edition == Edition::modern ? kModernEdition : std::string_view();
+    draft.page = record.page;
     draft.questions_fingerprint = questions_fingerprint(record);
     return draft;
 }
@@ -46,6 +47,7 @@ void put_into(const Draft& draft, WizardRecord& record) {
     record.design.assign(draft.design, kDesignLimit);
     // An edition this version does not know is the classic page, which it can write.
     record.edition = draft.edition == kModernEdition ? Edition::modern : Edition::classic;
+    record.page = draft.page;
 }
 
 std::uint64_t questions_fingerprint(const WizardRecord& record) {

@@ -29,7 +29,7 @@ struct Draft {
 // The draft of the pass in `record`.
 Draft draft_of(const WizardRecord& record);
 
-// Puts the draft's title, question, answers, design and edition into
+// Puts the draft's title, question, answers, design, edition and page into
 // `record`, the way a pass goes on from it.
 void put_into(const Draft& draft, WizardRecord& record);
 

@@ -68,6 +68,11 @@ struct WizardRecord {
     FixedText<kDesignWidth> design;  // one of the twelve design names, or empty
     Edition edition = Edition::classic;
     bool noindex = false;  // modern edition only: asks search engines to leave the page out
+    // A pass that edits a written page: the page's path (native bytes), and
+    // whether it is a classic page in UTF-8, which is written back so. Empty
+    // and false for a new page.
+    std::string page;
+    bool classic_utf8 = false;
 
     bool operator==(const WizardRecord&) const = default;
 };

@@ -226,8 +226,13 @@ private:
 
     void poll() {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible() || dialog == handled_.data()) return;
-        handled_ = dialog;
+        if (!dialog || !dialog->isVisible()) return;
+        // A screen is acted on once, also when it is active again after a
+        // box or a list it opened has closed.
+        for (const QPointer<QDialog>& handled : handled_) {
+            if (handled == dialog) return;
+        }
+        handled_.push_back(dialog);
         const QString name = screen_name(dialog);
         seen_ << name;
         if (next_ >= steps_.size() || steps_[next_].screen != name) {
@@ -253,7 +258,7 @@ private:
     QTimer watchdog_;
     std::vector<Step> steps_;
     std::size_t next_ = 0;
-    QPointer<QDialog> handled_;
+    std::vector<QPointer<QDialog>> handled_;
     QString failure_;
     QStringList seen_;
 };

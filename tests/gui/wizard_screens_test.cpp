@@ -138,6 +138,7 @@ private slots:
                                << QStringList{
                                       "作成開始",
                                       "作成",
+                                      "開く…",
                                       "終了",
                                       QString::fromUtf8(start::kCredit),
                                       "このダイアログの指示に従って、自分の自己紹介を作ろう!!",
@@ -156,8 +157,9 @@ private slots:
                                             "約が異なるため　　「 必 ず 」規約を確認してきてくださ"
                                             "い。"};
         QTest::newRow("answer") << "answer" << sub << "MS UI Gothic 12"
-                                << QStringList{"次へ", "キャンセル", "ここにあなたの答えを入力",
-                                               "残り 963 バイト", "戻る"};
+                                << QStringList{"次へ", "キャンセル", "Q 1 / 100",
+                                               "ここにあなたの答えを入力", "残り 963 バイト",
+                                               "戻る"};
         QTest::newRow("desin") << "desin" << sub << "MS UI Gothic 11"
                                << QStringList{"ページの形式",
                                               "決定",

@@ -9,6 +9,7 @@
 #include "writer/modern/palette.h"
 #include "writer/modern/record_json.h"
 #include "writer/modern/stylesheet.h"
+#include "writer/page_encoding.h"
 #include "writer/page_render.h"
 
 namespace mirevo::writer {
@@ -173,7 +174,9 @@ std::string render_modern_page(const WizardRecord& record) {
 }
 
 std::string render_edition(const WizardRecord& record) {
-    return record.edition == Edition::modern ? render_modern_page(record) : render_page(record);
+    if (record.edition == Edition::modern) return render_modern_page(record);
+    return encode_page(render_page(record),
+                       record.classic_utf8 ? PageEncoding::utf8 : PageEncoding::shift_jis);
 }
 
 std::string_view edition_name(Edition edition) {

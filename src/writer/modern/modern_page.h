@@ -17,8 +17,9 @@ namespace mirevo::writer {
 // robots meta that asks search engines to leave the page out.
 std::string render_modern_page(const WizardRecord& record);
 
-// The page in `record.edition`: render_page's Shift-JIS page for the classic
-// edition, render_modern_page's for the modern one.
+// The page in `record.edition`: render_page's page for the classic edition
+// (Shift-JIS, or UTF-8 for a classic UTF-8 page being edited),
+// render_modern_page's for the modern one.
 std::string render_edition(const WizardRecord& record);
 
 // "classic" and "modern", as the command line and the drafts name them.
