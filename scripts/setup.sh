@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-    cmake make g++ pkg-config libgumbo-dev nlohmann-json3-dev
+    cmake make g++ pkg-config libgumbo-dev nlohmann-json3-dev libcmark-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-noto-cjk

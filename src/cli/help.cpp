@@ -11,6 +11,8 @@ constexpr std::string_view kHelp = R"(Usage:
   mirevo-page --from PAGE --output NAME [--design DESIGN]
               [--encoding shift_jis|utf-8] [--edition classic|modern]
               [--noindex] [--force]
+  mirevo-page --format text|markdown (--set TITLE --answers FILE | --from PAGE)
+              [--output NAME] [--q-mat DIR] [--force]
   mirevo-page --read PAGE [--force]
   mirevo-page --import FILE --set TITLE [--force]
   mirevo-page --list
@@ -61,6 +63,14 @@ makes a question set from a question list.
                    in those given (a modern page turned classic is Shift-JIS
                    unless --encoding says otherwise). The questions are the
                    page's own, so its set need not be installed.
+  --format FMT     instead of a page, the answers as text to paste into a post,
+                   in UTF-8: text (the title, then "Q001. question" and
+                   "A. answer" for each, tags dropped to their text) or
+                   markdown (the title as a level-two heading, each question
+                   a level-three heading, bold, italics and links kept,
+                   anything else Markdown reads as markup escaped). Written
+                   to standard output, or with --output NAME to NAME.txt or
+                   NAME.md. --design is not needed.
   --force          with --read or --from: reads a page that was changed by
                    hand after it was written (otherwise refused, naming the
                    first line that differs); the change is not kept.

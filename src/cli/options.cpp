@@ -31,6 +31,7 @@ constexpr OptionSpec kOptions[] = {
     flag("--noindex",    &Options::noindex,  kWrite),
     valued("--import",   &Options::import,   kImport,           kImport),
     valued("--from",     &Options::from,     kWrite),
+    valued("--format",   &Options::format,   kWrite),
     valued("--read",     &Options::read,     kRead,             kRead),
     flag("--force",      &Options::force,    kImport | kRead | kWrite),
     flag("--list",       &Options::list,     kList,             kList),

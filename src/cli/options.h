@@ -24,7 +24,7 @@ enum Command : unsigned {
 // What the command line gave; an option not given is empty or false.
 struct Options {
     std::optional<std::string> set, design, answers, output, q_mat, encoding, edition, import,
-        previews, read, from;
+        previews, read, from, format;
     bool list = false, force = false, noindex = false, help = false, version = false;
 };
 

@@ -1,6 +1,7 @@
 #include "cli/write_command.h"
 
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "questions/set_file.h"
 #include "record/answers_text.h"
 #include "record/wizard_record.h"
+#include "share/share_text.h"
 #include "writer/designs.h"
 #include "writer/modern/modern_page.h"
 #include "writer/page_encoding.h"
@@ -111,12 +113,12 @@ void set_design(WizardRecord& record, const std::string& name) {
 // --set and --answers: the set file's questions with the answers given.
 WizardRecord record_from_set(const Options& options) {
     require(options.set, "--set");
-    require(options.design, "--design");
+    if (!options.format) require(options.design, "--design");
     require(options.answers, "--answers");
     if (options.force) throw Stop{kBadInput, "--force goes with --import, --read or --from only"};
     WizardRecord record;
     record.set_name = catalogue_title(*options.set);
-    set_design(record, *options.design);
+    if (options.design) set_design(record, *options.design);
 
     const questions::ReadResult read =
         options.q_mat ? questions::read_set(record, *options.q_mat) : questions::read_set(record);
@@ -156,15 +158,50 @@ WizardRecord record_from_page(const Options& options, PageForm& source) {
     if (record.edition == Edition::modern) source.encoding = writer::PageEncoding::shift_jis;
     if (options.design) {
         set_design(record, *options.design);
-    } else if (record.design.empty()) {
+    } else if (record.design.empty() && !options.format) {
         throw Stop{kBadInput, "the page " + *options.from + " names no design: give --design"};
     }
     return record;
 }
 
+// --format: the answers as text to paste, to standard output or NAME.txt / NAME.md.
+int write_shared_text(const Options& options, const WizardRecord& record) {
+    const std::optional<share::Format> format = share::format_named(*options.format);
+    if (!format) {
+        throw Stop{kBadInput, "unknown format '" + *options.format + "'; use text or markdown"};
+    }
+    const std::string text = share::share_text(record, *format);
+    if (!options.output) {
+        std::cout << text;
+        check_output("the text");
+        return kSuccess;
+    }
+    const writer::WriteOutcome outcome = writer::write_file_atomically(
+        fs::absolute(*options.output + std::string(share::extension(*format))), text);
+    stop_unless_written(outcome);
+    print_written_path(outcome.path);
+    return kSuccess;
+}
+
+// The page's options have no meaning for text.
+void refuse_page_options(const Options& options) {
+    for (const auto& [given, name] :
+         {std::pair{&options.edition, "--edition"}, {&options.encoding, "--encoding"}}) {
+        if (*given) throw Stop{kBadInput, std::string(name) + " does not go with --format"};
+    }
+    if (options.noindex) throw Stop{kBadInput, "--noindex does not go with --format"};
+}
+
 }  // namespace
 
 int write_command(const Options& options) {
+    if (options.format) {
+        refuse_page_options(options);
+        PageForm source;
+        const WizardRecord record =
+            options.from ? record_from_page(options, source) : record_from_set(options);
+        return write_shared_text(options, record);
+    }
     require(options.output, "--output");
     PageForm source;
     WizardRecord record =

@@ -437,3 +437,157 @@ std::string to_text(std::string_view utf8_fragment) {
 }
 
 }  // namespace mirevo::html
+
+namespace mirevo::html {
+
+namespace {
+
+// Whether the Unicode character starting `text` counts as punctuation or
+// white space for CommonMark's emphasis rules (ASCII punctuation, the general
+// punctuation block, CJK and full-width punctuation), or `text` is empty.
+bool punctuation_or_space_at(std::string_view text) {
+    const std::optional<encoding::Decoded> decoded = encoding::decode_utf8(text);
+    if (!decoded) return true;
+    const char32_t c = decoded->code_point;
+    if (c <= 0x7F)
+        return !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
+    return c == 0xA0 || (c >= 0x2000 && c <= 0x206F) || (c >= 0x3000 && c <= 0x303F) ||
+           (c >= 0xFF01 && c <= 0xFF0F) || (c >= 0xFF1A && c <= 0xFF20) ||
+           (c >= 0xFF3B && c <= 0xFF40) || (c >= 0xFF5B && c <= 0xFF65) || c == 0x30FB;
+}
+
+std::string_view last_character(std::string_view text) {
+    std::size_t start = text.size();
+    while (start > 0) {
+        --start;
+        if ((static_cast<unsigned char>(text[start]) & 0xC0) != 0x80) break;
+    }
+    return text.substr(start);
+}
+
+// Every ASCII punctuation character escaped: CommonMark lets any of them be,
+// and then none of them starts markup.
+void escape_markdown(std::string& out, std::string_view text) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80 && c != ' ' && c != '\t' && punctuation_or_space_at(std::string_view(&c, 1))) {
+            out += '\\';
+        }
+        out += c == '\t' ? ' ' : c;
+    }
+}
+
+// Characters that would end or split a link's destination, percent-encoded.
+std::string markdown_destination(std::string_view url) {
+    std::string out;
+    for (const char c : url) {
+        if (c == '(' || c == ')' || c == ' ' || c == '<' || c == '>' || c == '\\') {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            out += '%';
+            out += kHex[(static_cast<unsigned char>(c) >> 4) & 0xF];
+            out += kHex[static_cast<unsigned char>(c) & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// One element being written: its Markdown so far, and its plain text, which
+// decides whether emphasis around it can be read.
+struct Open {
+    const GumboNode* node = nullptr;
+    std::string markdown;
+    std::string text;
+};
+
+class MarkdownWriter {
+public:
+    MarkdownWriter() { open_.push_back({}); }
+
+    bool enter(const GumboNode& node) {
+        if (is_text(node)) {
+            escape_markdown(top().markdown, node.v.text.text);
+            top().text += node.v.text.text;
+            return false;
+        }
+        if (node.type != GUMBO_NODE_ELEMENT) return true;
+        switch (node.v.element.tag) {
+            case GUMBO_TAG_BR:
+                top().markdown += "\\\n";
+                top().text += '\n';
+                return false;
+            case GUMBO_TAG_IMG: {
+                std::string alt;
+                escape_markdown(alt, attribute(node, "alt"));
+                top().markdown +=
+                    "![" + alt + "](" + markdown_destination(attribute(node, "src")) + ")";
+                return false;
+            }
+            case GUMBO_TAG_B:
+            case GUMBO_TAG_STRONG:
+            case GUMBO_TAG_I:
+            case GUMBO_TAG_EM:
+            case GUMBO_TAG_A:
+                open_.push_back({&node, {}, {}});
+                return true;
+            default:
+                return true;
+        }
+    }
+
+    void leave(const GumboNode& node) {
+        if (open_.size() < 2 || open_.back().node != &node) return;
+        Open inner = std::move(open_.back());
+        open_.pop_back();
+        top().markdown += wrapped(node, inner);
+        top().text += inner.text;
+    }
+
+    std::string finish() {
+        std::string out = std::move(top().markdown);
+        // A break at the end of a paragraph is not a break in CommonMark.
+        while (out.ends_with("\\\n")) out.resize(out.size() - 2);
+        return out;
+    }
+
+private:
+    Open& top() { return open_.back(); }
+
+    static std::string wrapped(const GumboNode& node, const Open& inner) {
+        const GumboTag tag = node.v.element.tag;
+        if (tag == GUMBO_TAG_A) {
+            return "[" + inner.markdown + "](" + markdown_destination(attribute(node, "href")) +
+                   ")";
+        }
+        const std::string_view mark = tag == GUMBO_TAG_B || tag == GUMBO_TAG_STRONG ? "**" : "*";
+        // Emphasis opens only before, and closes only after, a character that
+        // is not punctuation or white space, whatever stands around it.
+        const bool readable = !inner.text.empty() && !punctuation_or_space_at(inner.text) &&
+                              !punctuation_or_space_at(last_character(inner.text)) &&
+                              inner.markdown.find('\n') == std::string::npos;
+        if (!readable) return inner.markdown;
+        return std::string(mark) + inner.markdown + std::string(mark);
+    }
+
+    static std::string attribute(const GumboNode& node, const char* name) {
+        const GumboAttribute* found = gumbo_get_attribute(&node.v.element.attributes, name);
+        return found ? found->value : "";
+    }
+
+    std::vector<Open> open_;
+};
+
+}  // namespace
+
+std::string to_markdown(std::string_view utf8_fragment) {
+    const std::string safe = sanitize(utf8_fragment);
+    const Parsed parsed(safe);
+    MarkdownWriter writer;
+    walk(
+        *parsed.root(), [&](const GumboNode& node) { return writer.enter(node); },
+        [&](const GumboNode& node) { writer.leave(node); });
+    return writer.finish();
+}
+
+}  // namespace mirevo::html

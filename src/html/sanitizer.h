@@ -21,6 +21,15 @@ std::string sanitize(std::string_view utf8_fragment);
 // and images, give none), entities as characters, <br> and line breaks as "\n".
 std::string to_text(std::string_view utf8_fragment);
 
+// The answer as CommonMark that renders to what sanitize keeps: <b>/<strong>
+// as bold, <i>/<em> as italics, links and images as Markdown's, line breaks as
+// hard breaks, the other tags as their text, and every ASCII punctuation
+// character of the text escaped, so that nothing in the answer reads as
+// markup. Bold or italics that CommonMark could not read around punctuation
+// are left out, keeping their text. One paragraph: no line ends but the
+// breaks'.
+std::string to_markdown(std::string_view utf8_fragment);
+
 // `text` with & < > written as entities, and " too for an attribute value.
 std::string escape(std::string_view text, bool in_attribute = false);
 

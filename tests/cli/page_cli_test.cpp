@@ -232,6 +232,11 @@ TEST_F(PageCli, BadInputStopsWithExitTwoAndOneLine) {
         {{"--read", "answers.txt"}, "not a page written by this program, or changed too much"},
         {{"--from", "answers.txt", "--output", "page"}, "not a page written by this program"},
         {{"--read", "answers.txt", "--output", "page"}, "--output does not go with --read"},
+        {{"--format", "html", "--set", std::string(kTitle), "--answers", "answers.txt"},
+         "unknown format 'html'"},
+        {{"--format", "text", "--set", std::string(kTitle), "--answers", "answers.txt",
+          "--edition", "modern"},
+         "--edition does not go with --format"},
         {{"--import", "answers.txt"}, "--import needs --set"},
         {{"--import", "answers.txt", "--set", std::string(kTitle), "--output", "page"},
          "--output does not go with --import"},
@@ -295,6 +300,27 @@ TEST_F(PageCli, AWrittenPageIsReadBackAndWrittenAgain) {
             << c.args[3];
     }
     EXPECT_TRUE(read_file(work_ / "same.html") == classic);
+}
+
+// --format gives the answers as text to paste, from a set or from a page.
+TEST_F(PageCli, AnswersAsTextAndMarkdown) {
+    write_file(work_ / "answers.txt", "<b>一つ目</b>\n\n三つ目<br>二行目\n");
+    const Outcome text = run({"--format", "text", "--set", std::string(kTitle), "--answers",
+                              "answers.txt", "--q-mat", "q_mat"});
+    EXPECT_EQ(text.status, 0) << text.err;
+    EXPECT_TRUE(text.out.starts_with(std::string(kTitle) +
+                                     "\n\nQ001. 問1\nA. 一つ目\n\nQ002. 問2\nA.\n\nQ003. "
+                                     "問3\nA. 三つ目\n二行目\n\nQ004."))
+        << text.out.substr(0, 200);
+
+    ASSERT_EQ(run(write_args()).status, 0);
+    const Outcome markdown = run({"--format", "markdown", "--from", "page.html", "--output", "m"});
+    EXPECT_EQ(markdown.status, 0) << markdown.err;
+    EXPECT_EQ(markdown.out, (work_ / "m.md").native() + "\n");
+    EXPECT_TRUE(read_file(work_ / "m.md")
+                    .starts_with("## " + std::string(kTitle) +
+                                 "\n\n### Q001\\. 問1\n\nA. **一つ目**\n\n### Q002\\. 問2\n\nA.\n"))
+        << read_file(work_ / "m.md").substr(0, 200);
 }
 
 TEST_F(PageCli, APageChangedByHandIsRefusedUnlessForced) {
