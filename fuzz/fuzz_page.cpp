@@ -37,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string once = html::sanitize(input);
     check(html::sanitize(once) == once);
     (void)html::to_text(input);
+    (void)html::to_markdown(input);
 
     // The first byte picks the design; the rest, cut at NULs, fill the texts.
     WizardRecord record;
