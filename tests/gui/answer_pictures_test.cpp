@@ -3,7 +3,6 @@
 // (read back from a paint engine that records every text it is given).
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QPaintEngine>
@@ -543,31 +542,20 @@ private slots:
         }
     }
 
-    // A hundred answers of the longest kind lay out and paint in a moment.
-    // Painted into one canvas: holding a hundred pictures at once costs the
-    // memory's time, not ours.
-    void lays_out_and_paints_a_hundred_long_answers_quickly() {
+    // A hundred answers of the longest kind run on over more than a hundred
+    // pictures, each within bounds (how fast: bench/answer_pictures_bench).
+    void a_hundred_long_answers_run_on_over_many_pictures() {
         auto record = sample_record(design_of(writer::Family::framed));
         std::string answer;
         while (answer.size() < 960) answer += "長い答えの一節、<b>太字</b>も。\r\n";
         for (int i = 1; i <= kQuestionCount; ++i) {
             record->answers[i].assign(test::sjis(answer), kAnswerLimit);
         }
-        QElapsedTimer timer;
-        timer.start();
         const AnswerPictures pictures(*record);
-        const qint64 laid_out = timer.elapsed();
-        QImage canvas(kWidth, kMaxHeight, QImage::Format_RGB32);
-        for (int i = 0; i < pictures.count(); ++i) {
-            QPainter painter(&canvas);
-            pictures.paint(i, painter);
-        }
-        const qint64 elapsed = timer.elapsed();
-        qInfo("%d pictures: laid out in %lld ms, painted by %lld ms", pictures.count(),
-              static_cast<long long>(laid_out), static_cast<long long>(elapsed));
         QVERIFY(pictures.count() > 100);
-        // Generous, for a loaded build machine.
-        QVERIFY(elapsed < 2000);
+        for (int i = 0; i < pictures.count(); ++i) {
+            QCOMPARE(pictures.size(i), QSize(kWidth, kMaxHeight));
+        }
     }
 };
 
