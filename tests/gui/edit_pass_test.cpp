@@ -5,10 +5,14 @@
 // first; what is not a page is refused; a draft of an edit pass names its page.
 
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QProcess>
 #include <QRadioButton>
 #include <QTest>
+#include <QUrl>
 #include <memory>
 
 #include "drafts/draft.h"
@@ -223,6 +227,34 @@ private slots:
         QVERIFY2(said.startsWith(QStringLiteral("ページを開けませんでした。")), qPrintable(said));
         QVERIFY2(said.contains(QStringLiteral("me.html")), qPrintable(said));
         if (!reason.isEmpty()) QVERIFY2(said.contains(reason), qPrintable(said));
+    }
+
+    // A page dropped on the main screen opens as 開く… opens it.
+    void a_dropped_page_opens() {
+        QVERIFY(!cli_page(sample_answers(), 4, Edition::classic, QStringLiteral("site/me"),
+                          QStringLiteral("q_mat"))
+                     .isEmpty());
+        auto* data = new QMimeData;
+        data->setUrls({QUrl::fromLocalFile(qpath(fs::absolute("site/me.html")))});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, data, Qt::LeftButton, {});
+        QApplication::sendEvent(&pass_->main_screen, &enter);
+        QVERIFY(enter.isAccepted());
+
+        Boxes boxes;
+        QString answer;
+        ModalScript script;
+        script.then("answer", [&](QDialog* screen) {
+            answer = control<QPlainTextEdit>(screen, answer_ids::answer_edit)->toPlainText();
+            cancel_with_yes(boxes, screen);
+        });
+        script.run([&] {
+            QDropEvent drop(QPointF(10, 10), Qt::CopyAction, data, Qt::LeftButton, {});
+            QApplication::sendEvent(&pass_->main_screen, &drop);
+            QTRY_VERIFY(!script.seen().isEmpty());
+        });
+        delete data;
+        QVERIFY2(script.done(), qPrintable(script.failure()));
+        QCOMPARE(answer, sample_answers()[0]);
     }
 
     // 作成 offers the draft of an edit pass by its page, and going on shows the
