@@ -276,7 +276,7 @@ void design_and_write(WizardRecord& record, DraftKeeper& keeper, QWidget* main_s
         if (!written) return;
         page = file_name.written_path();
     }
-    screens::last done(page, record.edition, main_screen);
+    screens::last done(page, record, main_screen);
     done.exec();
 }
 

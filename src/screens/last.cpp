@@ -3,10 +3,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPushButton>
 #include <QUrl>
 
 #include "screens/edition_label.h"
 #include "screens/hreftext.h"
+#include "screens/share.h"
 
 namespace mirevo::screens {
 
@@ -14,9 +16,11 @@ namespace {
 
 // Wider and taller than the classic screen, to say under the two texts which
 // edition was written and the page's full path, since the page goes to the
-// current folder, which need not be the program's.
+// current folder, which need not be the program's. "共有…" sits beside OK,
+// after it in the tab order, so that Enter still ends the screen.
 constexpr ControlSpec kControls[] = {
-    {ok, ControlKind::default_button, "OK", 79, 90, 42, 12},
+    {ok, ControlKind::default_button, "OK", 54, 90, 42, 12},
+    {last_ids::share, ControlKind::button, "共有…", 104, 90, 42, 12},
     {0, ControlKind::label, "おつかれさまでした", 0, 6, 200, 12, centred | v_centred},
     {0, ControlKind::label, "このプログラムのあるフォルダにHTMLを生成しました", 0, 24, 200, 12,
      centred | v_centred},
@@ -28,10 +32,12 @@ constexpr TemplateSpec kTemplate{kSubWindowCaption, "MS UI Gothic", 12, false, 2
 
 }  // namespace
 
-last::last(const std::filesystem::path& page, Edition edition, QWidget* parent)
-    : TemplateDialog(kTemplate, parent) {
+last::last(const std::filesystem::path& page, const WizardRecord& record, QWidget* parent)
+    : TemplateDialog(kTemplate, parent),
+      page_(page),
+      record_(std::make_unique<const WizardRecord>(record)) {
     control<QLabel>(last_ids::edition_note)
-        ->setText(edition_label(edition) + QStringLiteral("で書き出しました"));
+        ->setText(edition_label(record.edition) + QStringLiteral("で書き出しました"));
     auto* link = control<hreftext>(last_ids::page_link);
     const QString path = QFile::decodeName(QByteArray(page.c_str()));
     // A path has no spaces to wrap at: a long one may wrap after each folder.
@@ -42,6 +48,20 @@ last::last(const std::filesystem::path& page, Edition edition, QWidget* parent)
     // A click opens the written page in the browser.
     link->SetURL(QUrl::fromLocalFile(path));
     link->allow_files_in(QFileInfo(path).absolutePath());
+    auto* share_button = control<QPushButton>(last_ids::share);
+    share_button->setToolTip(
+        QStringLiteral("答えをテキスト・Markdown・画像にして、投稿に使えます"));
+    connect(share_button, &QPushButton::clicked, this, &last::open_share);
+}
+
+last::~last() = default;
+
+void last::open_share() {
+    share screen(*record_, page_, this);
+    screen.exec();
+    // The keys come back here even where nothing hands the activation back
+    // to the screen under a closed dialog.
+    activateWindow();
 }
 
 }  // namespace mirevo::screens

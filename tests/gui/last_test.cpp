@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <memory>
 
 #include "screens/hreftext.h"
 #include "screens/last.h"
@@ -18,6 +19,17 @@ using screens::control_name;
 using screens::last;
 namespace last_ids = screens::last_ids;
 
+namespace {
+
+// The record of a pass written in `edition`.
+std::unique_ptr<WizardRecord> written_in(Edition edition) {
+    auto record = std::make_unique<WizardRecord>();
+    record->edition = edition;
+    return record;
+}
+
+}  // namespace
+
 class LastTest final : public QObject {
     Q_OBJECT
 
@@ -28,7 +40,7 @@ private slots:
         std::filesystem::create_directories(folder / "ホームページ作り");
         const std::filesystem::path page = folder / "ホームページ作り/自己紹介 2.html";
         write_file(page, "<HTML></HTML>");
-        last screen(page, Edition::classic);
+        last screen(page, *written_in(Edition::classic));
         screen.show();
         auto* link = screen.findChild<screens::hreftext*>(control_name(last_ids::page_link));
         QVERIFY(link);
@@ -64,7 +76,7 @@ private slots:
     void names_the_edition() {
         QFETCH(Edition, edition);
         QFETCH(QString, line);
-        last screen("/home/mirevo/ホームページ/jikoshoukai.html", edition);
+        last screen("/home/mirevo/ホームページ/jikoshoukai.html", *written_in(edition));
         screen.show();
         auto* note = screen.findChild<QLabel*>(control_name(last_ids::edition_note));
         QVERIFY(note);
@@ -79,7 +91,7 @@ private slots:
     void a_path_like_markup_reads_as_written() {
         const ScratchFolder folder;
         const std::filesystem::path page = folder / "<b>自己紹介</b> &lt;.html";
-        last screen(page, Edition::modern);
+        last screen(page, *written_in(Edition::modern));
         auto* link = screen.findChild<screens::hreftext*>(control_name(last_ids::page_link));
         QVERIFY(link);
         QCOMPARE(link->textFormat(), Qt::PlainText);
@@ -98,7 +110,7 @@ private slots:
         QFETCH(QString, how);
         QFETCH(int, result);
         Boxes boxes;
-        last screen("/tmp/page.html", Edition::classic);
+        last screen("/tmp/page.html", *written_in(Edition::classic));
         screen.show();
         auto* ok = screen.findChild<QPushButton*>(control_name(screens::ok));
         QCOMPARE(screen.focusWidget(), ok);

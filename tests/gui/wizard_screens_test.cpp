@@ -189,7 +189,9 @@ private slots:
             << "filemirevo" << sub << "MS Shell Dlg 8"
             << QStringList{"確定", "ファイル名を入力してください。", ".html"};
         QTest::newRow("last") << "last" << sub << "MS UI Gothic 12"
-                              << QStringList{"OK", "おつかれさまでした",
+                              << QStringList{"OK",
+                                             "共有…",
+                                             "おつかれさまでした",
                                              "このプログラムのあるフォルダにHTMLを生成しました",
                                              "今のWeb向け（UTF-8・スマホ対応）で書き出しました",
                                              "/home/mirevo/ホームページ/jikoshoukai.html"};
@@ -358,9 +360,10 @@ private:
             return screen;
         }
         if (name == QLatin1String("last")) {
+            auto written = std::make_unique<WizardRecord>(record_);
+            written->edition = Edition::modern;
             return std::make_unique<screens::last>(
-                std::filesystem::path("/home/mirevo/ホームページ/jikoshoukai.html"),
-                Edition::modern);
+                std::filesystem::path("/home/mirevo/ホームページ/jikoshoukai.html"), *written);
         }
         return nullptr;
     }

@@ -1,0 +1,562 @@
+#include "screens/share.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QButtonGroup>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <optional>
+
+#include "pictures/answer_pictures.h"
+#include "screens/dialog_template.h"
+#include "screens/message_box.h"
+#include "screens/system_reason.h"
+#include "share/share_text.h"
+#include "text/encoding.h"
+#include "text/sjis.h"
+#include "writer/atomic_file.h"
+
+namespace mirevo::screens {
+
+namespace texts = ::mirevo::share;
+
+namespace share_dialogs {
+
+namespace {
+
+QString ask_for_file(QWidget* owner, const QString& suggested, const QString& filter) {
+    QFileDialog dialog(owner, QStringLiteral("保存"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The screen asks before replacing, in its own words.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setNameFilter(filter);
+    dialog.setDefaultSuffix(QFileInfo(suggested).suffix());
+    dialog.setDirectory(QFileInfo(suggested).absolutePath());
+    dialog.selectFile(QFileInfo(suggested).fileName());
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return dialog.selectedFiles().value(0);
+}
+
+QString ask_for_folder(QWidget* owner, const QString& start) {
+    return QFileDialog::getExistingDirectory(owner, QStringLiteral("画像を保存するフォルダ"),
+                                             start);
+}
+
+FileChooser& file_chooser() {
+    static FileChooser chooser;
+    return chooser;
+}
+
+FolderChooser& folder_chooser() {
+    static FolderChooser chooser;
+    return chooser;
+}
+
+QString choose_file(QWidget* owner, const QString& suggested, const QString& filter) {
+    if (file_chooser()) return file_chooser()(owner, suggested, filter);
+    return ask_for_file(owner, suggested, filter);
+}
+
+QString choose_folder(QWidget* owner, const QString& start) {
+    if (folder_chooser()) return folder_chooser()(owner, start);
+    return ask_for_folder(owner, start);
+}
+
+}  // namespace
+
+void set_file_chooser(FileChooser chooser) {
+    file_chooser() = std::move(chooser);
+}
+
+void set_folder_chooser(FolderChooser chooser) {
+    folder_chooser() = std::move(chooser);
+}
+
+}  // namespace share_dialogs
+
+namespace {
+
+enum Column : int { number_column, mark_column, question_column, column_count };
+
+// How long ticking may pause before the pictures are drawn again, so that a
+// run of ticks draws them once.
+constexpr int kPictureRedrawPauseMs = 300;
+// The preview shows the pictures at a quarter of their width.
+constexpr int kPreviewWidth = pictures::kWidth / 4;
+
+const QString kReplaceQuestion = QStringLiteral("同じ名前のファイルがあります。置き換えますか？");
+
+// The question on one line, without a lead that repeats its number ("001.",
+// "Q001 "), since the number is shown beside it.
+QString one_line(std::string_view question_sjis, int number) {
+    const std::string spaced = sjis::replace_all(question_sjis, sjis::kLineBreakEscape, " ");
+    const QString line = QString::fromStdString(encoding::to_utf8(spaced)).simplified();
+    const QRegularExpression lead(
+        QStringLiteral("^[QqＱｑ]?\\s*0*%1(?:[.．:：)）、]\\s*|\\s+)").arg(number));
+    const QRegularExpressionMatch match = lead.match(line);
+    if (!match.hasMatch() || match.capturedLength() == line.size()) return line;
+    return line.mid(match.capturedLength());
+}
+
+QTreeWidget* make_question_list(QWidget* parent) {
+    auto* list = new QTreeWidget(parent);
+    list->setObjectName(QStringLiteral("questions"));
+    list->setAccessibleName(QStringLiteral("共有する質問"));
+    list->setColumnCount(column_count);
+    list->setHeaderLabels({QStringLiteral("番号"), QStringLiteral("回答"), QStringLiteral("質問")});
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setAllColumnsShowFocus(true);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setTextElideMode(Qt::ElideRight);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QHeaderView* header = list->header();
+    header->setSectionsMovable(false);
+    header->setSectionResizeMode(number_column, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(mark_column, QHeaderView::ResizeToContents);
+    header->setStretchLastSection(true);
+    return list;
+}
+
+QPushButton* make_button(const QString& text, const char* name, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
+
+std::filesystem::path native(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+writer::WriteOutcome save_png(const QImage& picture, const QString& path) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "PNG")) {
+        return {writer::WriteStatus::cannot_create, native(path), "PNG に変換できませんでした", 0};
+    }
+    return writer::write_file_atomically(
+        native(path), std::string_view(png.constData(), std::size_t(png.size())));
+}
+
+bool written(const writer::WriteOutcome& outcome) {
+    return outcome.status == writer::WriteStatus::written;
+}
+
+// A file of `bytes` at `path`, asking before it replaces one; nullopt when
+// the user keeps the old file.
+std::optional<writer::WriteOutcome> save_bytes(QWidget* owner, const QString& path,
+                                               std::string_view bytes) {
+    writer::WriteOutcome created = writer::create_file_atomically(native(path), bytes);
+    if (created.status != writer::WriteStatus::exists) return created;
+    if (!msgbox::ask_default_no(
+            owner, kReplaceQuestion + QLatin1Char('\n') + QDir::toNativeSeparators(path))) {
+        return std::nullopt;
+    }
+    return writer::write_file_atomically(native(path), bytes);
+}
+
+// The wait cursor while the pictures are laid out or drawn.
+class BusyCursor final {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+// Picture `index` at the preview's size, painted small rather than drawn
+// whole and scaled, which would cost far more.
+QImage preview_of(const pictures::AnswerPictures& pictures, int index) {
+    const QSize whole = pictures.size(index);
+    const double scale = double(kPreviewWidth) / whole.width();
+    // Rounded down, so that the picture's own background covers every row.
+    QImage preview(kPreviewWidth, int(whole.height() * scale), QImage::Format_RGB32);
+    preview.fill(Qt::white);
+    QPainter painter(&preview);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                           QPainter::SmoothPixmapTransform);
+    painter.scale(scale, scale);
+    pictures.paint(index, painter);
+    return preview;
+}
+
+QString failure_text(const QString& what, const QString& path,
+                     const writer::WriteOutcome& outcome) {
+    return what + QLatin1Char('\n') + QDir::toNativeSeparators(path) + QLatin1Char('\n') +
+           system_reason(outcome);
+}
+
+}  // namespace
+
+share::share(const WizardRecord& record, const std::filesystem::path& page, QWidget* parent)
+    : QDialog(parent),
+      record_(std::make_unique<const WizardRecord>(record)),
+      page_(QFile::decodeName(QByteArray(page.c_str()))),
+      stem_(QFileInfo(page_).completeBaseName()),
+      formats_(new QButtonGroup(this)),
+      questions_(make_question_list(this)),
+      tally_(new QLabel(this)),
+      previews_(new QStackedWidget(this)),
+      text_view_(new QPlainTextEdit(this)),
+      picture_view_(new QScrollArea(this)),
+      picture_column_(nullptr),
+      status_(new QLabel(this)),
+      copy_(make_button(QStringLiteral("コピー"), "copy", this)),
+      save_(make_button(QStringLiteral("保存…"), "save", this)),
+      refresh_timer_(new QTimer(this)) {
+    if (stem_.isEmpty()) stem_ = QStringLiteral("jikoshoukai");
+    setWindowTitle(QString::fromUtf8(kSubWindowCaption));
+    setFont(template_font("MS UI Gothic", 10, false));
+    status_->setObjectName(QStringLiteral("status"));
+    status_->setTextFormat(Qt::PlainText);
+    status_->setWordWrap(true);
+    // Enter copies, wherever the focus is but on another button; without a
+    // default of its own the dialog would give Enter to すべて選ぶ.
+    copy_->setDefault(true);
+    save_->setShortcut(QKeySequence::Save);
+    save_->setToolTip(QStringLiteral("保存する (Ctrl+S)"));
+    copy_->setToolTip(QStringLiteral("テキストをクリップボードに入れます"));
+    connect(copy_, &QPushButton::clicked, this, &share::copy_text);
+    connect(save_, &QPushButton::clicked, this, &share::save);
+    refresh_timer_->setSingleShot(true);
+    connect(refresh_timer_, &QTimer::timeout, this, &share::refresh);
+    lay_out();
+    const QFontMetrics metrics(font());
+    resize(metrics.horizontalAdvance(QStringLiteral("質")) * 58, metrics.lineSpacing() * 30);
+    fill_questions();
+    refresh();  // the text alone: the pictures wait until they are asked for
+    formats_->button(int(Format::text))->setFocus();
+}
+
+void share::lay_out() {
+    QPushButton* close = make_button(QStringLiteral("閉じる"), "close", this);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    QWidget* format_choice = make_format_choice();
+    auto* panes = new QHBoxLayout;
+    panes->addWidget(make_question_pane(), 2);
+    panes->addWidget(make_preview(), 3);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(copy_);
+    buttons->addWidget(save_);
+    buttons->addWidget(status_, 1);
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(format_choice);
+    layout->addLayout(panes, 1);
+    layout->addLayout(buttons);
+    // Top to bottom, left to right, as the screen reads.
+    QWidget* const order[] = {formats_->button(int(Format::text)),
+                              formats_->button(int(Format::markdown)),
+                              formats_->button(int(Format::pictures)),
+                              questions_,
+                              findChild<QPushButton*>(QStringLiteral("choose_all")),
+                              findChild<QPushButton*>(QStringLiteral("choose_none")),
+                              findChild<QPushButton*>(QStringLiteral("choose_answered")),
+                              text_view_,
+                              picture_view_,
+                              copy_,
+                              save_,
+                              close};
+    for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+share::~share() = default;
+
+QWidget* share::make_format_choice() {
+    auto* box = new QGroupBox(QStringLiteral("形式"), this);
+    auto* row = new QHBoxLayout(box);
+    const std::pair<Format, const char*> choices[] = {
+        {Format::text, "テキスト"}, {Format::markdown, "Markdown"}, {Format::pictures, "画像"}};
+    for (const auto& [format, text] : choices) {
+        auto* radio = new QRadioButton(QString::fromUtf8(text), box);
+        formats_->addButton(radio, int(format));
+        row->addWidget(radio);
+    }
+    row->addStretch(1);
+    formats_->button(int(Format::text))->setChecked(true);
+    connect(formats_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked) refresh_later(0);
+    });
+    return box;
+}
+
+QWidget* share::make_question_pane() {
+    auto* box = new QGroupBox(QStringLiteral("入れる質問"), this);
+    auto* all = make_button(QStringLiteral("すべて選ぶ"), "choose_all", box);
+    auto* none = make_button(QStringLiteral("すべて外す"), "choose_none", box);
+    auto* answered = make_button(QStringLiteral("答えた質問だけ"), "choose_answered", box);
+    connect(all, &QPushButton::clicked, this, [this] { set_ticks([](int) { return true; }); });
+    connect(none, &QPushButton::clicked, this, [this] { set_ticks([](int) { return false; }); });
+    connect(answered, &QPushButton::clicked, this,
+            [this] { set_ticks([this](int i) { return !record_->answers[i].empty(); }); });
+    tally_->setObjectName(QStringLiteral("tally"));
+    tally_->setTextFormat(Qt::PlainText);
+    tally_->setParent(box);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(all);
+    buttons->addWidget(none);
+    buttons->addWidget(answered);
+    buttons->addStretch(1);
+    auto* layout = new QVBoxLayout(box);
+    layout->addWidget(questions_);
+    layout->addLayout(buttons);
+    layout->addWidget(tally_);
+    connect(questions_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem*, int column) {
+        if (column == number_column)
+            refresh_later(format() == Format::pictures ? kPictureRedrawPauseMs : 0);
+    });
+    return box;
+}
+
+QWidget* share::make_preview() {
+    auto* box = new QGroupBox(QStringLiteral("プレビュー"), this);
+    text_view_->setObjectName(QStringLiteral("text_preview"));
+    text_view_->setAccessibleName(QStringLiteral("プレビュー"));
+    text_view_->setReadOnly(true);
+    text_view_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    text_view_->setTabChangesFocus(true);
+    auto* column = new QWidget;
+    picture_column_ = new QVBoxLayout(column);
+    picture_column_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    picture_view_->setObjectName(QStringLiteral("picture_preview"));
+    picture_view_->setAccessibleName(QStringLiteral("画像のプレビュー"));
+    picture_view_->setWidget(column);
+    picture_view_->setWidgetResizable(true);
+    picture_view_->setFocusPolicy(Qt::StrongFocus);  // arrows and Page Down scroll it
+    previews_->addWidget(text_view_);
+    previews_->addWidget(picture_view_);
+    auto* layout = new QVBoxLayout(box);
+    layout->addWidget(previews_);
+    return box;
+}
+
+void share::fill_questions() {
+    QList<QTreeWidgetItem*> items;
+    for (int i = 1; i <= kQuestionCount; ++i) {
+        const bool answered = !record_->answers[i].empty();
+        const QString state = answered ? QStringLiteral("回答済み") : QStringLiteral("未回答");
+        auto* item = new QTreeWidgetItem;
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(number_column, Qt::Checked);
+        item->setText(number_column, QString::number(i));
+        item->setData(number_column, Qt::AccessibleTextRole, QStringLiteral("質問%1").arg(i));
+        item->setText(mark_column, answered ? QStringLiteral("✓") : QString());
+        item->setTextAlignment(mark_column, Qt::AlignCenter);
+        item->setData(mark_column, Qt::AccessibleTextRole, state);
+        item->setText(question_column, one_line(record_->questions[i].view(), i));
+        item->setData(question_column, Qt::AccessibleDescriptionRole, state);
+        items << item;
+    }
+    questions_->addTopLevelItems(items);
+    questions_->setCurrentItem(items.front());
+}
+
+void share::set_ticks(const std::function<bool(int question)>& ticked) {
+    {
+        const QSignalBlocker quiet(questions_);  // one refresh for the whole list
+        for (int i = 0; i < questions_->topLevelItemCount(); ++i) {
+            questions_->topLevelItem(i)->setCheckState(number_column,
+                                                       ticked(i + 1) ? Qt::Checked : Qt::Unchecked);
+        }
+    }
+    questions_->viewport()->update();
+    refresh_later(0);
+}
+
+share::Format share::format() const {
+    return Format(formats_->checkedId());
+}
+
+std::vector<int> share::chosen() const {
+    std::vector<int> questions;
+    for (int i = 0; i < questions_->topLevelItemCount(); ++i) {
+        if (questions_->topLevelItem(i)->checkState(number_column) == Qt::Checked) {
+            questions.push_back(i + 1);
+        }
+    }
+    return questions;
+}
+
+void share::refresh_later(int delay_ms) {
+    refresh_timer_->start(delay_ms);
+}
+
+void share::refresh() {
+    refresh_timer_->stop();
+    const std::vector<int> questions = chosen();
+    const bool any = !questions.empty();
+    tally_->setText(
+        QStringLiteral("%1 / %2 問を入れます").arg(questions.size()).arg(kQuestionCount));
+    copy_->setEnabled(any && format() != Format::pictures);
+    save_->setEnabled(any);
+    if (format() == Format::pictures) {
+        previews_->setCurrentWidget(picture_view_);
+        show_pictures(questions);
+    } else {
+        previews_->setCurrentWidget(text_view_);
+        show_text(questions);
+    }
+}
+
+texts::Format share::text_format() const {
+    return format() == Format::markdown ? texts::Format::markdown : texts::Format::text;
+}
+
+void share::show_text(const std::vector<int>& questions) {
+    if (questions.empty()) {
+        text_view_->clear();
+        status_->setText(QStringLiteral("質問が選ばれていません"));
+        return;
+    }
+    text_view_->setPlainText(
+        QString::fromStdString(texts::share_text(*record_, text_format(), questions)));
+    status_->clear();
+}
+
+const pictures::AnswerPictures& share::laid_out(const std::vector<int>& questions) {
+    if (laid_out_ && laid_out_for_ == questions) return *laid_out_;
+    status_->setText(QStringLiteral("画像を描いています…"));
+    status_->repaint();
+    const BusyCursor busy;
+    laid_out_ = std::make_unique<pictures::AnswerPictures>(*record_, questions);
+    laid_out_for_ = questions;
+    return *laid_out_;
+}
+
+void share::show_pictures(const std::vector<int>& questions) {
+    while (QLayoutItem* item = picture_column_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (questions.empty()) {
+        status_->setText(QStringLiteral("質問が選ばれていません"));
+        return;
+    }
+    const pictures::AnswerPictures& pictures = laid_out(questions);
+    const BusyCursor busy;
+    for (int i = 0; i < pictures.count(); ++i) {
+        auto* label = new QLabel;
+        label->setObjectName(QStringLiteral("picture"));
+        label->setAccessibleName(QStringLiteral("画像 %1 / %2").arg(i + 1).arg(pictures.count()));
+        label->setPixmap(QPixmap::fromImage(preview_of(pictures, i)));
+        picture_column_->addWidget(label);
+    }
+    status_->setText(QStringLiteral("画像 %1 枚").arg(pictures.count()));
+}
+
+void share::copy_text() {
+    const std::vector<int> questions = chosen();
+    if (questions.empty() || format() == Format::pictures) return;
+    // Made afresh rather than read back from the preview, which turns
+    // no-break spaces into plain ones.
+    QApplication::clipboard()->setText(
+        QString::fromStdString(texts::share_text(*record_, text_format(), questions)));
+    status_->setText(QStringLiteral("クリップボードにコピーしました"));
+}
+
+void share::save() {
+    if (chosen().empty()) return;
+    if (format() == Format::pictures) {
+        save_pictures();
+    } else {
+        save_text();
+    }
+}
+
+QString share::page_folder() const {
+    return QFileInfo(page_).absolutePath();
+}
+
+void share::save_text() {
+    const texts::Format as = text_format();
+    const std::string_view extension = texts::extension(as);
+    const QString suggested =
+        QDir(page_folder())
+            .filePath(stem_ + QString::fromLatin1(extension.data(), qsizetype(extension.size())));
+    const QString filter = as == texts::Format::markdown ? QStringLiteral("Markdown (*.md)")
+                                                         : QStringLiteral("テキスト (*.txt)");
+    const QString path = share_dialogs::choose_file(this, suggested, filter);
+    if (path.isEmpty()) return;
+    const std::string bytes = texts::share_text(*record_, as, chosen());
+    const std::optional<writer::WriteOutcome> outcome = save_bytes(this, path, bytes);
+    if (!outcome) return;
+    if (!written(*outcome)) {
+        msgbox::warn(
+            this, failure_text(QStringLiteral("ファイルを保存できませんでした"), path, *outcome));
+        return;
+    }
+    status_->setText(QStringLiteral("保存しました: ") + QDir::toNativeSeparators(path));
+}
+
+QString share::picture_name(const QString& stem, int number, int count) {
+    const int digits = std::max(2, int(QString::number(count).size()));
+    return QStringLiteral("%1-%2.png").arg(stem).arg(number, digits, 10, QLatin1Char('0'));
+}
+
+void share::save_pictures() {
+    const QString folder = share_dialogs::choose_folder(this, page_folder());
+    if (folder.isEmpty()) return;
+    const pictures::AnswerPictures& pictures = laid_out(chosen());
+    const int count = pictures.count();
+    QStringList paths;
+    for (int i = 0; i < count; ++i)
+        paths << QDir(folder).filePath(picture_name(stem_, i + 1, count));
+    const bool any_taken = std::any_of(paths.begin(), paths.end(),
+                                       [](const QString& path) { return QFileInfo::exists(path); });
+    if (any_taken && !msgbox::ask_default_no(this, kReplaceQuestion + QLatin1Char('\n') +
+                                                       QDir::toNativeSeparators(paths.front()))) {
+        return;
+    }
+    // Each picture is drawn, encoded and written in turn, with the screen kept
+    // alive between them: a long set takes some seconds, and may be stopped.
+    QProgressDialog progress(QStringLiteral("画像を保存しています…"), QStringLiteral("中止"), 0,
+                             count, this);
+    progress.setWindowTitle(windowTitle());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    for (int i = 0; i < count; ++i) {
+        progress.setValue(i);
+        if (progress.wasCanceled()) {
+            status_->setText(
+                QStringLiteral("%1 枚のうち %2 枚を保存して中止しました").arg(count).arg(i));
+            return;
+        }
+        const writer::WriteOutcome outcome = save_png(pictures.draw(i), paths[i]);
+        if (!written(outcome)) {
+            progress.reset();
+            QString text =
+                failure_text(QStringLiteral("画像を保存できませんでした"), paths[i], outcome);
+            if (i > 0) {
+                text += QStringLiteral("\n（%1 枚のうち %2 枚は保存しました）").arg(count).arg(i);
+            }
+            msgbox::warn(this, text);
+            return;
+        }
+    }
+    progress.setValue(count);
+    status_->setText(QStringLiteral("%1 枚の画像を保存しました: ").arg(count) +
+                     QDir::toNativeSeparators(folder));
+}
+
+}  // namespace mirevo::screens
