@@ -2,39 +2,19 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "screens/dialog_template.h"
+#include "screens/question_list.h"
 
 namespace mirevo::screens {
 
 namespace {
-
-enum Column : int { number_column, mark_column, question_column, column_count };
-
-const QString kAnswered = QStringLiteral("回答済み");
-const QString kUnanswered = QStringLiteral("未回答");
-
-// The question on one line: its line breaks become spaces, and a lead that
-// repeats the row's number ("001.", "Q001 ") goes, since the number is shown
-// beside it.
-QString one_line(const QString& question, int number) {
-    QString line = question;
-    line.replace(QRegularExpression(QStringLiteral("[\\r\\n\\t]+")), QStringLiteral(" "));
-    line = line.simplified();
-    const QRegularExpression lead(
-        QStringLiteral("^[QqＱｑ]?\\s*0*%1(?:[.．:：)）、]\\s*|\\s+)").arg(number));
-    const QRegularExpressionMatch match = lead.match(line);
-    if (!match.hasMatch() || match.capturedLength() == line.size()) return line;
-    return line.mid(match.capturedLength());
-}
 
 // A tooltip that shows a question as written, line breaks kept, even when it
 // looks like markup.
@@ -44,39 +24,13 @@ QString full_text_tip(const QString& question) {
 }
 
 QTreeWidgetItem* make_row(const jump_list::Row& row, int number) {
-    auto* item = new QTreeWidgetItem;
-    item->setText(number_column, QString::number(number));
-    item->setTextAlignment(number_column, Qt::AlignRight | Qt::AlignVCenter);
-    item->setData(number_column, Qt::AccessibleTextRole, QStringLiteral("質問%1").arg(number));
-    const QString state = row.answered ? kAnswered : kUnanswered;
-    item->setText(mark_column, row.answered ? QStringLiteral("✓") : QString());
-    item->setTextAlignment(mark_column, Qt::AlignCenter);
-    item->setData(mark_column, Qt::AccessibleTextRole, state);
-    item->setText(question_column, one_line(row.question, number));
-    item->setData(question_column, Qt::AccessibleDescriptionRole, state);
-    item->setToolTip(question_column, full_text_tip(row.question));
+    QTreeWidgetItem* item = question_list::make_row(row.question, row.answered, number);
+    item->setToolTip(question_list::question_column, full_text_tip(row.question));
     return item;
 }
 
 QTreeWidget* make_list(QWidget* parent) {
-    auto* list = new QTreeWidget(parent);
-    list->setColumnCount(column_count);
-    list->setHeaderLabels({QStringLiteral("番号"), QStringLiteral("回答"), QStringLiteral("質問")});
-    list->setRootIsDecorated(false);
-    list->setUniformRowHeights(true);
-    list->setAllColumnsShowFocus(true);
-    list->setAlternatingRowColors(true);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    // A long question is cut with an ellipsis rather than scrolled to.
-    list->setTextElideMode(Qt::ElideRight);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QHeaderView* header = list->header();
-    header->setSectionsMovable(false);
-    header->setSectionResizeMode(number_column, QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(mark_column, QHeaderView::ResizeToContents);
-    header->setStretchLastSection(true);
-    list->setAccessibleName(QStringLiteral("質問の一覧"));
-    return list;
+    return question_list::make(parent, QStringLiteral("質問の一覧"));
 }
 
 int answered_count(const std::vector<jump_list::Row>& rows) {

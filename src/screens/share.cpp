@@ -10,14 +10,12 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
@@ -29,6 +27,7 @@
 #include "pictures/answer_pictures.h"
 #include "screens/dialog_template.h"
 #include "screens/message_box.h"
+#include "screens/question_list.h"
 #include "screens/system_reason.h"
 #include "share/share_text.h"
 #include "text/encoding.h"
@@ -96,7 +95,7 @@ void set_folder_chooser(FolderChooser chooser) {
 
 namespace {
 
-enum Column : int { number_column, mark_column, question_column, column_count };
+using question_list::number_column;
 
 // How long ticking may pause before the pictures are drawn again, so that a
 // run of ticks draws them once.
@@ -106,35 +105,15 @@ constexpr int kPreviewWidth = pictures::kWidth / 4;
 
 const QString kReplaceQuestion = QStringLiteral("同じ名前のファイルがあります。置き換えますか？");
 
-// The question on one line, without a lead that repeats its number ("001.",
-// "Q001 "), since the number is shown beside it.
-QString one_line(std::string_view question_sjis, int number) {
-    const std::string spaced = sjis::replace_all(question_sjis, sjis::kLineBreakEscape, " ");
-    const QString line = QString::fromStdString(encoding::to_utf8(spaced)).simplified();
-    const QRegularExpression lead(
-        QStringLiteral("^[QqＱｑ]?\\s*0*%1(?:[.．:：)）、]\\s*|\\s+)").arg(number));
-    const QRegularExpressionMatch match = lead.match(line);
-    if (!match.hasMatch() || match.capturedLength() == line.size()) return line;
-    return line.mid(match.capturedLength());
+// The question as shown: its line-break escapes as line breaks.
+QString shown_question(std::string_view question_sjis) {
+    return QString::fromStdString(
+        encoding::to_utf8(sjis::replace_all(question_sjis, sjis::kLineBreakEscape, "\n")));
 }
 
 QTreeWidget* make_question_list(QWidget* parent) {
-    auto* list = new QTreeWidget(parent);
+    QTreeWidget* list = question_list::make(parent, QStringLiteral("共有する質問"));
     list->setObjectName(QStringLiteral("questions"));
-    list->setAccessibleName(QStringLiteral("共有する質問"));
-    list->setColumnCount(column_count);
-    list->setHeaderLabels({QStringLiteral("番号"), QStringLiteral("回答"), QStringLiteral("質問")});
-    list->setRootIsDecorated(false);
-    list->setUniformRowHeights(true);
-    list->setAllColumnsShowFocus(true);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setTextElideMode(Qt::ElideRight);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QHeaderView* header = list->header();
-    header->setSectionsMovable(false);
-    header->setSectionResizeMode(number_column, QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(mark_column, QHeaderView::ResizeToContents);
-    header->setStretchLastSection(true);
     return list;
 }
 
@@ -354,18 +333,10 @@ QWidget* share::make_preview() {
 void share::fill_questions() {
     QList<QTreeWidgetItem*> items;
     for (int i = 1; i <= kQuestionCount; ++i) {
-        const bool answered = !record_->answers[i].empty();
-        const QString state = answered ? QStringLiteral("回答済み") : QStringLiteral("未回答");
-        auto* item = new QTreeWidgetItem;
+        QTreeWidgetItem* item = question_list::make_row(
+            shown_question(record_->questions[i].view()), !record_->answers[i].empty(), i);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(number_column, Qt::Checked);
-        item->setText(number_column, QString::number(i));
-        item->setData(number_column, Qt::AccessibleTextRole, QStringLiteral("質問%1").arg(i));
-        item->setText(mark_column, answered ? QStringLiteral("✓") : QString());
-        item->setTextAlignment(mark_column, Qt::AlignCenter);
-        item->setData(mark_column, Qt::AccessibleTextRole, state);
-        item->setText(question_column, one_line(record_->questions[i].view(), i));
-        item->setData(question_column, Qt::AccessibleDescriptionRole, state);
         items << item;
     }
     questions_->addTopLevelItems(items);
