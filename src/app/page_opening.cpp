@@ -12,15 +12,10 @@
 #include "reader/page_reader.h"
 #include "screens/message_box.h"
 #include "screens/system_reason.h"
-#include "text/encoding.h"
 
 namespace mirevo {
 
 namespace {
-
-QString shown_path(const std::filesystem::path& path) {
-    return QDir::toNativeSeparators(QFile::decodeName(QByteArray(path.c_str())));
-}
 
 struct FileRead {
     std::string bytes;
@@ -29,8 +24,8 @@ struct FileRead {
     bool too_large = false;
 };
 
-// The whole file, or why not. A pipe or a device is never opened, so that
-// nothing can make the program wait on it.
+// The whole file, or why not. A pipe or a device is opened without waiting
+// and never read, so that nothing can make the program wait on it.
 FileRead read_file(const std::filesystem::path& path) {
     FileRead read;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -116,10 +111,12 @@ std::optional<WizardRecord> open_written_page(const std::filesystem::path& path,
         return std::nullopt;
     }
     read.record.page = std::filesystem::absolute(path).lexically_normal().native();
-    read.record.classic_utf8 =
-        read.record.edition == Edition::classic && read.encoding == writer::PageEncoding::utf8;
     read.record.q_no = 1;
     return std::move(read.record);
+}
+
+QString shown_path(const std::filesystem::path& path) {
+    return QDir::toNativeSeparators(QFile::decodeName(QByteArray(path.c_str())));
 }
 
 QString shown_page_name(const std::string& page) {

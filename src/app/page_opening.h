@@ -24,6 +24,9 @@ enum class HandChange { ask, accept };
 std::optional<WizardRecord> open_written_page(const std::filesystem::path& path, QWidget* owner,
                                               HandChange hand_change = HandChange::ask);
 
+// A path as the boxes show it.
+QString shown_path(const std::filesystem::path& path);
+
 // The page's name as the boxes show it.
 QString shown_page_name(const std::string& page);
 

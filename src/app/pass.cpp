@@ -33,10 +33,6 @@ QString title_of(const drafts::Draft& draft) {
     return QString::fromStdString(encoding::to_utf8(draft.set_name));
 }
 
-QString shown_path(const std::filesystem::path& path) {
-    return QDir::toNativeSeparators(QFile::decodeName(QByteArray(path.c_str())));
-}
-
 // Why a draft cannot be taken up, or empty when it can.
 QString problem_of(const drafts::Found& found) {
     using drafts::Problem;

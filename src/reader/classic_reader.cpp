@@ -250,6 +250,7 @@ ReadResult read_classic(std::string_view bytes) {
         if (!texts) continue;
         ReadPage read = record_from(skeleton, *texts, design);
         read.encoding = encoding;
+        read.record.classic_utf8 = encoding == PageEncoding::utf8;
         if (writer::encode_page(writer::render_page(read.record), encoding) == bytes) return read;
     }
 
@@ -262,6 +263,7 @@ ReadResult read_classic(std::string_view bytes) {
         if (!texts) continue;
         ReadPage read = record_from(skeleton, *texts, design);
         read.encoding = encoding;
+        read.record.classic_utf8 = encoding == PageEncoding::utf8;
         const std::string written = writer::encode_page(writer::render_page(read.record), encoding);
         read.changed = first_difference(bytes, written, encoding == PageEncoding::shift_jis);
         if (!read.changed) return read;

@@ -29,8 +29,9 @@ struct Difference {
 };
 
 struct ReadPage {
-    // Title, provider, questions, answers, design, edition and noindex;
-    // q_no is 0. Texts are Shift-JIS, as in every record.
+    // Title, provider, questions, answers, design, edition, noindex and, for a
+    // classic page in UTF-8, classic_utf8; q_no is 0. Texts are Shift-JIS, as
+    // in every record.
     WizardRecord record;
     writer::PageEncoding encoding = writer::PageEncoding::shift_jis;  // modern pages: utf8
     // Set when the page was changed after it was written: its answers as

@@ -30,8 +30,6 @@ constexpr ControlSpec kControls[] = {
 
 constexpr TemplateSpec kTemplate{kSubWindowCaption, "MS Shell Dlg", 8, false, 130, 73, kControls};
 
-const QString kReplaceQuestion = QStringLiteral("同じ名前のファイルがあります。置き換えますか？");
-
 // The box does not scroll: a change that would make the name wider than the
 // box can show is refused, whether typed, pasted or committed by an input method.
 // An edited page's own name may be wider (renamed, or written under other
@@ -134,7 +132,7 @@ std::optional<writer::WriteOutcome> filemirevo::write_page(const std::filesystem
             writer::WriteOutcome created = writer::create_file_atomically(target, page);
             if (created.status != writer::WriteStatus::exists) return created;
         }
-        if (!msgbox::ask_default_no(this, kReplaceQuestion)) return std::nullopt;
+        if (!msgbox::ask_to_replace(this)) return std::nullopt;
     }
     return writer::write_file_atomically(target, page);
 }

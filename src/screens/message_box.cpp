@@ -74,6 +74,12 @@ bool ask_default_no(QWidget* owner, const QString& text, const QString& title) {
     return show({owner, text, title, Icon::none, Buttons::yes_no_default_no}) == Answer::yes;
 }
 
+bool ask_to_replace(QWidget* owner, const QString& file) {
+    QString text = QStringLiteral("同じ名前のファイルがあります。置き換えますか？");
+    if (!file.isEmpty()) text += QLatin1Char('\n') + file;
+    return ask_default_no(owner, text);
+}
+
 void set_handler(std::function<Answer(const Message&)> installed) {
     handler() = std::move(installed);
 }

@@ -40,6 +40,10 @@ bool ask(QWidget* owner, const QString& text, const QString& title);
 // The same with No as the default, for a question where Enter pressed out of
 // habit must not lose anything. An empty title is the program's name.
 bool ask_default_no(QWidget* owner, const QString& text, const QString& title = QString());
+// "同じ名前のファイルがあります。置き換えますか？", with No as the default: an
+// earlier file may be the only copy of someone's answers. `file`, when
+// given, is named below the question.
+bool ask_to_replace(QWidget* owner, const QString& file = QString());
 
 // Tests: route every box to `handler` instead of a real QMessageBox; an empty
 // handler restores the real boxes.

@@ -103,8 +103,6 @@ constexpr int kPictureRedrawPauseMs = 300;
 // The preview shows the pictures at a quarter of their width.
 constexpr int kPreviewWidth = pictures::kWidth / 4;
 
-const QString kReplaceQuestion = QStringLiteral("同じ名前のファイルがあります。置き換えますか？");
-
 // The question as shown: its line-break escapes as line breaks.
 QString shown_question(std::string_view question_sjis) {
     return QString::fromStdString(
@@ -148,8 +146,7 @@ std::optional<writer::WriteOutcome> save_bytes(QWidget* owner, const QString& pa
                                                std::string_view bytes) {
     writer::WriteOutcome created = writer::create_file_atomically(native(path), bytes);
     if (created.status != writer::WriteStatus::exists) return created;
-    if (!msgbox::ask_default_no(
-            owner, kReplaceQuestion + QLatin1Char('\n') + QDir::toNativeSeparators(path))) {
+    if (!msgbox::ask_to_replace(owner, QDir::toNativeSeparators(path))) {
         return std::nullopt;
     }
     return writer::write_file_atomically(native(path), bytes);
@@ -495,8 +492,7 @@ void share::save_pictures() {
         paths << QDir(folder).filePath(picture_name(stem_, i + 1, count));
     const bool any_taken = std::any_of(paths.begin(), paths.end(),
                                        [](const QString& path) { return QFileInfo::exists(path); });
-    if (any_taken && !msgbox::ask_default_no(this, kReplaceQuestion + QLatin1Char('\n') +
-                                                       QDir::toNativeSeparators(paths.front()))) {
+    if (any_taken && !msgbox::ask_to_replace(this, QDir::toNativeSeparators(paths.front()))) {
         return;
     }
     // Each picture is drawn, encoded and written in turn, with the screen kept
