@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Start-up of the wizard against the smallest Qt dialog program: they are run
-# in turn N times, each ending as soon as its window has painted itself
-# (--quit-when-shown). Reports the median wall time from process start to
-# exit, the median peak resident memory, and mirevo's ratios to the yardstick.
+# in turn N times, each reporting the moment its window has painted itself and
+# then ending (--quit-when-shown). Reports the median wall time from process
+# start to that first paint, the median peak resident memory, and mirevo's
+# ratios to the yardstick; the median time to the process's exit is shown too.
 # The yardstick also runs with a Japanese button text, which shows what the
 # Japanese font alone costs.
 #
@@ -10,8 +11,10 @@
 #
 # Runs on a private Xvfb server when one is installed (the real X11 path), on
 # Qt's offscreen platform otherwise or with --offscreen. Target: at most 1.10
-# times the Japanese yardstick's time and memory (the plain one is shown for
-# what the Japanese font costs).
+# times the Japanese yardstick's time to first paint and memory (the plain one
+# is shown for what the Japanese font costs). The time to exit is not the
+# target: it adds how long the display server takes to take the window down,
+# which grows with the window's size and says nothing about start-up.
 set -euo pipefail
 
 runs=21
@@ -21,7 +24,7 @@ while [[ $# -gt 0 ]]; do
     case "$1" in
         -n) runs="$2"; shift 2 ;;
         --offscreen) platform=offscreen; shift ;;
-        -h|--help) sed -n '2,12p' "$0"; exit 0 ;;
+        -h|--help) sed -n '2,17p' "$0"; exit 0 ;;
         *) build_dir="$1"; shift ;;
     esac
 done
@@ -66,13 +69,19 @@ fi
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-# One run of a program with its arguments: prints "<nanoseconds> <peak RSS in KiB>".
+# One run of a program with its arguments: prints "<nanoseconds to the first
+# paint> <nanoseconds to exit> <peak RSS in KiB>".
 measure() {
-    local start end
+    local start end painted
     start=$(date +%s%N)
-    /usr/bin/time -f '%M' -o "$work/rss" "$@" --quit-when-shown >/dev/null 2>&1
+    /usr/bin/time -f '%M' -o "$work/rss" "$@" --quit-when-shown >"$work/out" 2>/dev/null
     end=$(date +%s%N)
-    echo "$((end - start)) $(tail -n 1 "$work/rss")"
+    painted=$(sed -n 's/^first paint at \([0-9]*\)$/\1/p' "$work/out")
+    if [[ -z "$painted" ]]; then
+        echo "startup.sh: $1 did not report its first paint" >&2
+        exit 1
+    fi
+    echo "$((painted - start)) $((end - start)) $(tail -n 1 "$work/rss")"
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -89,26 +98,29 @@ for _ in $(seq "$runs"); do
     measure "$yardstick" --japanese >>"$work/japanese"
 done
 
-# Median time and memory of one program's runs: "<ns> <KiB>".
-medians() { echo "$(cut -d' ' -f1 "$1" | median) $(cut -d' ' -f2 "$1" | median)"; }
+# Median time to first paint, memory and time to exit of one program's runs:
+# "<ns> <KiB> <ns>".
+medians() {
+    echo "$(cut -d' ' -f1 "$1" | median) $(cut -d' ' -f3 "$1" | median) $(cut -d' ' -f2 "$1" | median)"
+}
 
 {
     echo "minimal_dialog $(medians "$work/yardstick")"
     echo "minimal_dialog_ja $(medians "$work/japanese")"
     echo "mirevo $(medians "$work/mirevo")"
 } | awk -v runs="$runs" -v platform="$platform" '
-    { name[NR] = $1; t[NR] = $2; r[NR] = $3 }
+    { name[NR] = $1; t[NR] = $2; r[NR] = $3; e[NR] = $4 }
     END {
         printf "start-up to first paint, median of %d runs (%s)\n", runs, platform
-        printf "%-18s %10s %15s\n", "program", "time (ms)", "peak RSS (MiB)"
-        for (i = 1; i <= NR; ++i) printf "%-18s %10.1f %15.1f\n", name[i], t[i] / 1e6, r[i] / 1024
+        printf "%-18s %15s %15s %15s\n", "program", "to paint (ms)", "peak RSS (MiB)", "to exit (ms)"
+        for (i = 1; i <= NR; ++i) printf "%-18s %15.1f %15.1f %15.1f\n", name[i], t[i] / 1e6, r[i] / 1024, e[i] / 1e6
         for (i = 1; i <= 2; ++i) {
-            tr = t[3] / t[i]; mr = r[3] / r[i]
+            tr = t[3] / t[i]; mr = r[3] / r[i]; er = e[3] / e[i]
             if (i == 1) {
-                printf "mirevo / %-17s time %.2f  memory %.2f\n", name[i] ":", tr, mr
+                printf "mirevo / %-17s time %.2f  memory %.2f  (to exit %.2f)\n", name[i] ":", tr, mr, er
             } else {
-                printf "mirevo / %-17s time %.2f (target <= 1.10) %-6s  memory %.2f (target <= 1.10) %s\n",
-                    name[i] ":", tr, (tr <= 1.1 ? "met" : "MISSED"), mr, (mr <= 1.1 ? "met" : "MISSED")
+                printf "mirevo / %-17s time %.2f (target <= 1.10) %-6s  memory %.2f (target <= 1.10) %-6s  (to exit %.2f)\n",
+                    name[i] ":", tr, (tr <= 1.1 ? "met" : "MISSED"), mr, (mr <= 1.1 ? "met" : "MISSED"), er
             }
         }
     }'

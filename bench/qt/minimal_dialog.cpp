@@ -1,6 +1,6 @@
 // The smallest Qt dialog program: one window with one button. The start-up
 // benchmark compares the wizard's main screen with it; with --quit-when-shown
-// it ends as soon as the window has painted itself, as mirevo does. With
+// it reports when the window has painted itself and ends, as mirevo does. With
 // --japanese its button says "閉じる", which makes the toolkit load a Japanese
 // font as any Japanese program must.
 
@@ -8,8 +8,19 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QTimer>
+#include <cstdio>
+#include <ctime>
 
 namespace {
+
+// The same report as mirevo's: the wall-clock time of the first paint in
+// nanoseconds, for bench/startup.sh.
+void report_first_paint() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::printf("first paint at %lld%09ld\n", static_cast<long long>(now.tv_sec), now.tv_nsec);
+    std::fflush(stdout);
+}
 
 class QuitWhenShown final : public QObject {
 public:
@@ -21,7 +32,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == dialog_ && event->type() == QEvent::Paint) {
             dialog_->removeEventFilter(this);
-            QTimer::singleShot(0, dialog_, &QDialog::reject);
+            QTimer::singleShot(0, dialog_, [this] {
+                report_first_paint();
+                dialog_->reject();
+            });
         }
         return false;
     }

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QTranslator>
 #include <csignal>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -160,6 +161,15 @@ private:
     std::function<void()> work_;
 };
 
+// Tells the start-up benchmark when the main screen had painted itself: the
+// wall-clock time in nanoseconds, which it compares with when it started us.
+void report_first_paint() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::printf("first paint at %lld%09ld\n", static_cast<long long>(now.tv_sec), now.tv_nsec);
+    std::fflush(stdout);
+}
+
 // The page named on the command line (the first argument that is not an
 // option), if any.
 std::optional<std::filesystem::path> page_argument() {
@@ -214,7 +224,10 @@ int main(int argc, char** argv) {
     // paint, before what waits for it. Left out of --help on purpose: it serves
     // the benchmark, not the people who use the wizard.
     if (QApplication::arguments().contains(QStringLiteral("--quit-when-shown"))) {
-        new AfterFirstPaint(&main_screen, [&main_screen] { main_screen.reject(); });
+        new AfterFirstPaint(&main_screen, [&main_screen] {
+            report_first_paint();
+            main_screen.reject();
+        });
     }
     // Preview folders that killed runs left behind hold answers: gone once
     // the main screen shows.
