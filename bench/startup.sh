@@ -5,7 +5,9 @@
 # start to that first paint, the median peak resident memory, and mirevo's
 # ratios to the yardstick; the median time to the process's exit is shown too.
 # The yardstick also runs with a Japanese button text, which shows what the
-# Japanese font alone costs.
+# Japanese font alone costs, and as the main screen's look-alike
+# (--like-main-screen: its size, font, texts and buttons in plain Qt), which
+# shows what mirevo adds to what its screen shows.
 #
 #   bench/startup.sh [-n RUNS] [--offscreen] [BUILD_DIR]
 #
@@ -92,10 +94,12 @@ measure "$mirevo" >/dev/null
 : >"$work/yardstick"
 : >"$work/japanese"
 : >"$work/mirevo"
+: >"$work/screen"
 for _ in $(seq "$runs"); do
     measure "$yardstick" >>"$work/yardstick"
     measure "$mirevo" >>"$work/mirevo"
     measure "$yardstick" --japanese >>"$work/japanese"
+    measure "$yardstick" --like-main-screen >>"$work/screen"
 done
 
 # Median time to first paint, memory and time to exit of one program's runs:
@@ -107,6 +111,7 @@ medians() {
 {
     echo "minimal_dialog $(medians "$work/yardstick")"
     echo "minimal_dialog_ja $(medians "$work/japanese")"
+    echo "like_main_screen $(medians "$work/screen")"
     echo "mirevo $(medians "$work/mirevo")"
 } | awk -v runs="$runs" -v platform="$platform" '
     { name[NR] = $1; t[NR] = $2; r[NR] = $3; e[NR] = $4 }
@@ -114,13 +119,14 @@ medians() {
         printf "start-up to first paint, median of %d runs (%s)\n", runs, platform
         printf "%-18s %15s %15s %15s\n", "program", "to paint (ms)", "peak RSS (MiB)", "to exit (ms)"
         for (i = 1; i <= NR; ++i) printf "%-18s %15.1f %15.1f %15.1f\n", name[i], t[i] / 1e6, r[i] / 1024, e[i] / 1e6
-        for (i = 1; i <= 2; ++i) {
-            tr = t[3] / t[i]; mr = r[3] / r[i]; er = e[3] / e[i]
-            if (i == 1) {
-                printf "mirevo / %-17s time %.2f  memory %.2f  (to exit %.2f)\n", name[i] ":", tr, mr, er
-            } else {
-                printf "mirevo / %-17s time %.2f (target <= 1.10) %-6s  memory %.2f (target <= 1.10) %-6s  (to exit %.2f)\n",
+        m = NR
+        for (i = 1; i < m; ++i) {
+            tr = t[m] / t[i]; mr = r[m] / r[i]; er = e[m] / e[i]
+            if (name[i] == "minimal_dialog_ja") {
+                printf "mirevo / %-18s time %.2f (target <= 1.10) %-6s  memory %.2f (target <= 1.10) %-6s  (to exit %.2f)\n",
                     name[i] ":", tr, (tr <= 1.1 ? "met" : "MISSED"), mr, (mr <= 1.1 ? "met" : "MISSED"), er
+            } else {
+                printf "mirevo / %-18s time %.2f  memory %.2f  (to exit %.2f)\n", name[i] ":", tr, mr, er
             }
         }
     }'
