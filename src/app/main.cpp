@@ -220,21 +220,22 @@ int main(int argc, char** argv) {
     mirevo::ending::listen(&application);
 
     mirevo::start main_screen(mirevo::app::instance().record());
-    // The end point of the start-up benchmark (bench/startup.sh): the first
-    // paint, before what waits for it. Left out of --help on purpose: it serves
-    // the benchmark, not the people who use the wizard.
-    if (QApplication::arguments().contains(QStringLiteral("--quit-when-shown"))) {
-        new AfterFirstPaint(&main_screen, [&main_screen] {
-            report_first_paint();
-            main_screen.reject();
-        });
-    }
     // Preview folders that killed runs left behind hold answers: gone once
     // the main screen shows.
     new AfterFirstPaint(&main_screen, &mirevo::screens::previews::remove_abandoned_folders);
     if (const std::optional<std::filesystem::path> page = page_argument()) {
         new AfterFirstPaint(&main_screen,
                             [&main_screen, page = *page] { main_screen.open_page(page); });
+    }
+    // The end point of the start-up benchmark (bench/startup.sh): the first
+    // paint, before what waits for it (the newest event filter runs first).
+    // Left out of --help on purpose: it serves the benchmark, not the people
+    // who use the wizard.
+    if (QApplication::arguments().contains(QStringLiteral("--quit-when-shown"))) {
+        new AfterFirstPaint(&main_screen, [&main_screen] {
+            report_first_paint();
+            main_screen.reject();
+        });
     }
     main_screen.exec();
     return 0;
