@@ -178,10 +178,14 @@ std::string question_lead(int index) {
     return lead;
 }
 
+// The page's record as it reads in one design; a UTF-8 page stays UTF-8 when
+// written back.
 ReadPage record_from(const Skeleton& skeleton, const std::vector<std::string_view>& texts,
-                     int design) {
+                     int design, PageEncoding encoding) {
     ReadPage read;
+    read.encoding = encoding;
     WizardRecord& record = read.record;
+    record.classic_utf8 = encoding == PageEncoding::utf8;
     bool title_seen = false;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const Field& field = skeleton.fields[i];
@@ -248,9 +252,7 @@ ReadResult read_classic(std::string_view bytes) {
         const Skeleton& skeleton = skeletons()[design];
         const auto texts = match_fields(sjis_page, skeleton);
         if (!texts) continue;
-        ReadPage read = record_from(skeleton, *texts, design);
-        read.encoding = encoding;
-        read.record.classic_utf8 = encoding == PageEncoding::utf8;
+        ReadPage read = record_from(skeleton, *texts, design, encoding);
         if (writer::encode_page(writer::render_page(read.record), encoding) == bytes) return read;
     }
 
@@ -261,9 +263,7 @@ ReadResult read_classic(std::string_view bytes) {
         const Skeleton& skeleton = skeletons()[design];
         const auto texts = find_fields(sjis_page, skeleton);
         if (!texts) continue;
-        ReadPage read = record_from(skeleton, *texts, design);
-        read.encoding = encoding;
-        read.record.classic_utf8 = encoding == PageEncoding::utf8;
+        ReadPage read = record_from(skeleton, *texts, design, encoding);
         const std::string written = writer::encode_page(writer::render_page(read.record), encoding);
         read.changed = first_difference(bytes, written, encoding == PageEncoding::shift_jis);
         if (!read.changed) return read;
