@@ -1,0 +1,45 @@
+// The core compiled to WebAssembly (web/core/*.cpp, embind), built by
+// `make web-core` as build-wasm/web/core.js (+ core.wasm): an ES module whose
+// default export is createMirevoCore. The site calls it for every page byte
+// and every text the core holds.
+export interface MirevoCore {
+  /** JSON: [{genre, titles: [{title, file}]}]; file = path of the sample set
+   *  relative to the site root, e.g. "q_mat/<title>.txt". */
+  catalogue(): string;
+  /** JSON: [{name}] the twelve design names in the design screen's order. */
+  designs(): string;
+  /** One wizard pass (holds the wizard record in wasm memory, Shift-JIS inside). */
+  newPass(): Pass;
+}
+
+export interface Pass {
+  /** "" when read, else the message to show (the desktop's text). */
+  loadSet(title: string, bytes: Uint8Array): string;
+  /** For the notice screen, UTF-8. */
+  providerName(): string;
+  /** The provider address when safe to open (http/https), else "". */
+  providerLink(): string;
+  /** 1..100 as shown on the answer screen. */
+  question(n: number): string;
+  answer(n: number): string;
+  /** Stores the answer (line breaks as typed), returns bytes stored. */
+  setAnswer(n: number, text: string): number;
+  /** Shift-JIS bytes the text takes (the 999-byte limit counts these). */
+  answerBytes(text: string): number;
+  /** The longest beginning within 999 bytes, cut at a character boundary. */
+  fitAnswer(text: string): string;
+  setDesign(name: string): boolean;
+  setEdition(modern: boolean): void;
+  setNoindex(noindex: boolean): void;
+  /** The page's exact bytes (classic Shift-JIS, or modern UTF-8). */
+  render(): Uint8Array;
+  /** The user's own page in that design/edition, as the desktop's
+   *  design-screen previews. */
+  preview(design: string, modern: boolean): Uint8Array;
+  /** Frees the wasm object. */
+  delete(): void;
+}
+
+export type CreateMirevoCore = (options?: Record<string, unknown>) => Promise<MirevoCore>;
+declare const createMirevoCore: CreateMirevoCore;
+export default createMirevoCore;
