@@ -178,12 +178,34 @@ const char* entity_for(char c, bool in_attribute) {
     }
 }
 
+// The length of the character starting `text` when HTML forbids it in a page
+// (controls other than white space, C1 controls, noncharacters), else 0. A
+// reference such as &#x1b; decodes to one; it is written as U+FFFD, which
+// reads back as itself, so that sanitizing again changes nothing.
+std::size_t forbidden_length(std::string_view text) {
+    const auto first = static_cast<unsigned char>(text[0]);
+    if (first < 0x20) return std::string_view("\t\n\f\r").find(text[0]) == std::string_view::npos;
+    if (first == 0x7F) return 1;
+    if (first < 0x80) return 0;
+    const std::optional<encoding::Decoded> decoded = encoding::decode_utf8(text);
+    if (!decoded) return 0;
+    const char32_t c = decoded->code_point;
+    const bool forbidden =
+        (c >= 0x80 && c <= 0x9F) || (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE;
+    return forbidden ? decoded->length : 0;
+}
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
 void append_escaped(std::string& out, std::string_view value, bool in_attribute) {
-    for (const char c : value) {
-        if (const char* entity = entity_for(c, in_attribute)) {
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (const char* entity = entity_for(value[i], in_attribute)) {
             out += entity;
+        } else if (const std::size_t length = forbidden_length(value.substr(i))) {
+            out += kReplacement;
+            i += length - 1;
         } else {
-            out += c;
+            out += value[i];
         }
     }
 }
@@ -200,9 +222,6 @@ void append_text(std::string& out, std::string_view text) {
             continue;
         }
         switch (text[i]) {
-            case '\0':  // written as a parser would read it
-                out += "\xEF\xBF\xBD";
-                break;
             case '\r':
                 if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
                 out += "<br>";
@@ -211,7 +230,12 @@ void append_text(std::string& out, std::string_view text) {
                 out += "<br>";
                 break;
             default:
-                out += text[i];
+                if (const std::size_t length = forbidden_length(text.substr(i))) {
+                    out += kReplacement;
+                    i += length - 1;
+                } else {
+                    out += text[i];
+                }
         }
     }
 }
@@ -470,7 +494,8 @@ std::string_view last_character(std::string_view text) {
 void escape_markdown(std::string& out, std::string_view text) {
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80 && c != ' ' && c != '\t' && punctuation_or_space_at(std::string_view(&c, 1))) {
+        if (byte < 0x80 && c != ' ' && c != '\t' &&
+            punctuation_or_space_at(std::string_view(&c, 1))) {
             out += '\\';
         }
         out += c == '\t' ? ' ' : c;

@@ -13,8 +13,10 @@ namespace mirevo::html {
 // addresses in the text; <img src alt> for http(s) or relative images. Every
 // other tag gives way to its text, except script, style, template, iframe,
 // object, embed, noscript, noembed, noframes, svg and math, which go with their
-// content, as do comments. Invalid UTF-8 bytes become U+FFFD first. Sanitizing
-// the result again gives it back unchanged.
+// content, as do comments. Invalid UTF-8 bytes become U+FFFD first, and so do
+// characters HTML forbids in a page (controls other than white space, written
+// or as references, and noncharacters). Sanitizing the result again gives it
+// back unchanged.
 std::string sanitize(std::string_view utf8_fragment);
 
 // The answer's text: tags dropped to their text (the ones sanitize drops whole,
@@ -30,7 +32,8 @@ std::string to_text(std::string_view utf8_fragment);
 // breaks'.
 std::string to_markdown(std::string_view utf8_fragment);
 
-// `text` with & < > written as entities, and " too for an attribute value.
+// `text` with & < > written as entities, and " too for an attribute value;
+// characters HTML forbids in a page as U+FFFD.
 std::string escape(std::string_view text, bool in_attribute = false);
 
 // `url` as a browser reads it (spaces around it trimmed, tabs and line breaks

@@ -30,6 +30,7 @@ class Sanitize : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Sanitize, Writes) {
     EXPECT_EQ(sanitize(GetParam().input), GetParam().expected);
+    EXPECT_EQ(sanitize(GetParam().expected), GetParam().expected);
 }
 
 const std::vector<Case> sanitize_cases = {
@@ -131,6 +132,15 @@ const std::vector<Case> sanitize_cases = {
      "c",
      "a\uFFFDb\uFFFD\uFFFDc"},
     {"empty", "", ""},
+    // Characters a page may not hold, written or as references: one U+FFFD each
+    {"control_references", "a&#x1b;[2J&#1;&#127;&#0;b", "a\uFFFD[2J\uFFFD\uFFFD\uFFFDb"},
+    {"raw_controls", "a\x1b]0;t\x07\x7f\xC2\x85z", "a\uFFFD]0;t\uFFFD\uFFFD\uFFFDz"},
+    {"noncharacters", "&#xFDD0;&#xFFFE;&#x1FFFF;", "\uFFFD\uFFFD\uFFFD"},
+    {"white_space_kept", "a\tb\fc", "a\tb\fc"},
+    {"controls_in_attributes",
+     "<a href=\"http://a.example/&#x1b;q\">x</a><img src=\"p.png\" alt=\"&#7;\">",
+     "<a href=\"http://a.example/\uFFFDq\" rel=\"nofollow ugc\">x</a>"
+     "<img src=\"p.png\" alt=\"\uFFFD\">"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Sanitize, ::testing::ValuesIn(sanitize_cases),
