@@ -9,7 +9,9 @@
 #include <string>
 
 #include "text/encoding.h"
+#include "writer/atomic_file.h"
 #include "writer/designs.h"
+#include "writer/page_render.h"
 #include "writer/page_writer.h"
 
 namespace {
@@ -65,7 +67,8 @@ void BM_WritePage(benchmark::State& state) {
     const std::string name = std::string(folder) + "/page";
     const WizardRecord record = sample_record(0);
     for (auto _ : state) {
-        if (writer::write_page(record, name).status != writer::WriteStatus::written) {
+        if (writer::write_file_atomically(writer::page_path(name), writer::render_page(record))
+                .status != writer::WriteStatus::written) {
             state.SkipWithError("write failed");
             break;
         }

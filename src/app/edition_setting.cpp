@@ -12,7 +12,7 @@
 #include "files/descriptor.h"
 #include "files/temp_file.h"
 #include "places/places.h"
-#include "writer/modern/modern_page.h"
+#include "record/edition.h"
 
 namespace mirevo::edition_setting {
 
@@ -78,8 +78,7 @@ Choice read() {
         if (!in_section || equals == std::string_view::npos) continue;
         const std::string_view key = trimmed(line.substr(0, equals));
         const std::string_view value = trimmed(line.substr(equals + 1));
-        if (key == "edition")
-            choice.edition = writer::edition_named(value).value_or(Edition::classic);
+        if (key == "edition") choice.edition = edition_named(value).value_or(Edition::classic);
         if (key == "noindex") noindex = value == "true";
     }
     choice.noindex = choice.edition == Edition::modern && noindex;
@@ -92,7 +91,7 @@ bool write(const Choice& choice) {
     if (error) return false;
     const bool noindex = choice.edition == Edition::modern && choice.noindex;
     const std::string text = std::string(kSection) +
-                             "\nedition=" + std::string(writer::edition_name(choice.edition)) +
+                             "\nedition=" + std::string(edition_name(choice.edition)) +
                              "\nnoindex=" + (noindex ? "true" : "false") + "\n";
     const std::string target = file().string();
     files::TempFile temp(target + ".XXXXXX");

@@ -10,7 +10,7 @@
 
 #include "cli/bounded_read.h"
 #include "cli/command_support.h"
-#include "writer/modern/modern_page.h"
+#include "record/edition.h"
 
 namespace mirevo::cli {
 
@@ -57,7 +57,7 @@ reader::ReadPage load_page(const std::string& name, bool force) {
 }
 
 std::string page_form(Edition edition, writer::PageEncoding encoding) {
-    return std::string(writer::edition_name(edition)) + ", " +
+    return std::string(edition_name(edition)) + ", " +
            (encoding == writer::PageEncoding::utf8 ? "UTF-8" : "Shift-JIS");
 }
 

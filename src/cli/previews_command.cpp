@@ -8,7 +8,7 @@
 #include "record/wizard_record.h"
 #include "writer/atomic_file.h"
 #include "writer/designs.h"
-#include "writer/page_writer.h"
+#include "writer/page_edition.h"
 
 namespace mirevo::cli {
 
@@ -20,8 +20,12 @@ int previews_command(const Options& options) {
     WizardRecord record = preview_sample();
     for (int i = 0; i < writer::kDesignCount; ++i) {
         record.design.assign(writer::design_name_sjis(i), kDesignLimit);
-        stop_unless_written(writer::write_file_atomically(
-            folder / writer::designs()[i].preview_file, writer::render_page(record)));
+        // The previews show the classic page, as the wizard always linked it.
+        const std::string page =
+            writer::render_edition(record, Edition::classic, writer::PageEncoding::shift_jis)
+                .value();
+        stop_unless_written(
+            writer::write_file_atomically(folder / writer::designs()[i].preview_file, page));
     }
     std::cout << folder.string() << '\n';
     return kSuccess;

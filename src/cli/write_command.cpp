@@ -13,10 +13,11 @@
 #include "places/places.h"
 #include "questions/set_file.h"
 #include "record/answers_text.h"
+#include "record/edition.h"
 #include "record/wizard_record.h"
 #include "share/share_text.h"
 #include "writer/designs.h"
-#include "writer/modern/modern_page.h"
+#include "writer/page_edition.h"
 #include "writer/page_encoding.h"
 #include "writer/page_writer.h"
 
@@ -75,7 +76,7 @@ struct PageForm {
 PageForm chosen_form(const Options& options, const PageForm& source) {
     PageForm form = source;
     if (options.edition) {
-        const std::optional<Edition> edition = writer::edition_named(*options.edition);
+        const std::optional<Edition> edition = edition_named(*options.edition);
         if (!edition) {
             throw Stop{kBadInput, "unknown edition '" + *options.edition +
                                       "'; use classic (the default) or modern"};
@@ -183,6 +184,13 @@ int write_shared_text(const Options& options, const WizardRecord& record) {
     return kSuccess;
 }
 
+std::string rendered(const WizardRecord& record, const PageForm& form) {
+    auto page = writer::render_edition(record, form.edition, form.encoding);
+    // The design was checked when the record was made.
+    if (!page) throw Stop{kBadInput, "unknown design '" + page.error().detail + "'"};
+    return std::move(page).value();
+}
+
 // The page's options have no meaning for text.
 void refuse_page_options(const Options& options) {
     for (const auto& [given, name] :
@@ -210,9 +218,7 @@ int write_command(const Options& options) {
     record.edition = form.edition;
     record.noindex = form.noindex;
 
-    const std::string page = record.edition == Edition::modern
-                                 ? writer::render_modern_page(record)
-                                 : writer::encode_page(writer::render_page(record), form.encoding);
+    const std::string page = rendered(record, form);
     const writer::WriteOutcome outcome =
         writer::write_file_atomically(writer::page_path(*options.output), page);
     stop_unless_written(outcome);

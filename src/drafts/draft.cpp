@@ -7,11 +7,6 @@ namespace mirevo::drafts {
 
 namespace {
 
-// The modern edition's name in a draft, as the writer names it (the drafts do
-// not depend on the writer). The classic page is the empty name, which every
-// draft from before the editions has.
-constexpr std::string_view kModernEdition = "modern";
-
 // FNV-1a 64, continued over several texts; each ends in a byte no text holds.
 void hash_in(std::uint64_t& hash, std::string_view bytes) {
     for (unsigned char byte : bytes) {
@@ -32,7 +27,10 @@ Draft draft_of(const WizardRecord& record) {
         draft.answers[slot] = record.answers[slot].view();
     }
     draft.design = record.design.view();
-    draft.edition = record.edition == Edition::modern ? kModernEdition : std::string_view();
+    // The classic page is the empty name, which every draft from before the
+    // editions has.
+    draft.edition =
+        record.edition == Edition::classic ? std::string_view() : edition_name(record.edition);
     draft.page = record.page;
     draft.questions_fingerprint = questions_fingerprint(record);
     return draft;
@@ -46,7 +44,7 @@ void put_into(const Draft& draft, WizardRecord& record) {
     }
     record.design.assign(draft.design, kDesignLimit);
     // An edition this version does not know is the classic page, which it can write.
-    record.edition = draft.edition == kModernEdition ? Edition::modern : Edition::classic;
+    record.edition = edition_named(draft.edition).value_or(Edition::classic);
     record.page = draft.page;
 }
 

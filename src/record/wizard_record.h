@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "record/edition.h"
 #include "text/sjis.h"
 
 namespace mirevo {
@@ -53,10 +54,6 @@ inline constexpr std::size_t kDesignWidth = 19;
 // Limits of the transfers into the record (each counts the terminator).
 inline constexpr std::size_t kAnswerLimit = 1000;  // an answer keeps at most 999 bytes
 inline constexpr std::size_t kDesignLimit = 19;    // a design name keeps at most 18 bytes
-
-// Which page the pass writes: the classic page as the wizard always wrote it
-// (Shift-JIS, byte for byte), or the modern page for today's web (UTF-8).
-enum class Edition : std::uint8_t { classic, modern };
 
 struct WizardRecord {
     std::string set_name;   // title of the chosen set, Shift-JIS

@@ -13,7 +13,7 @@
 #include "screens/quit_question.h"
 #include "screens/system_reason.h"
 #include "writer/atomic_file.h"
-#include "writer/modern/modern_page.h"
+#include "writer/page_edition.h"
 #include "writer/page_writer.h"
 
 namespace mirevo::screens {
@@ -124,7 +124,16 @@ bool filemirevo::is_edited_page(const std::filesystem::path& target) const {
 }
 
 std::optional<writer::WriteOutcome> filemirevo::write_page(const std::filesystem::path& target) {
-    const std::string page = writer::render_edition(record_);
+    const auto rendered =
+        writer::render_edition(record_, record_.edition, writer::record_encoding(record_));
+    if (!rendered) {
+        // The design screen always names a design; a record without one writes nothing.
+        return writer::WriteOutcome{.status = writer::WriteStatus::cannot_create,
+                                    .path = target,
+                                    .reason = "デザインが選択されていません",
+                                    .error = 0};
+    }
+    const std::string& page = *rendered;
     if (!is_edited_page(target)) {
         if (!name_taken(target)) {
             // Made only under a free name, so a file that appears meanwhile is

@@ -23,7 +23,7 @@
 #include "files/descriptor.h"
 #include "places/places.h"
 #include "writer/designs.h"
-#include "writer/modern/modern_page.h"
+#include "writer/page_edition.h"
 
 namespace mirevo::screens::previews {
 
@@ -206,7 +206,9 @@ QString write_own_page(const QString& folder, const WizardRecord& record, int de
     shown->design.assign(writer::design_name_sjis(design_index), kDesignLimit);
     const QString page = QDir(folder).filePath(
         QString::fromUtf8(design.preview_file.data(), qsizetype(design.preview_file.size())));
-    const std::string bytes = writer::render_edition(*shown);
+    // The design named just above renders in any edition.
+    const std::string bytes =
+        writer::render_edition(*shown, shown->edition, writer::record_encoding(*shown)).value();
     // A preview needs no flushing to disk: written plainly, it opens at once.
     // It replaces the earlier page by a rename, so that a browser opening it
     // while the pages are written again never reads half a page.

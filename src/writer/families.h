@@ -6,7 +6,7 @@
 
 #include "record/wizard_record.h"
 #include "text/textio.h"
-#include "writer/page_writer.h"
+#include "writer/page_render.h"
 
 namespace mirevo::writer {
 

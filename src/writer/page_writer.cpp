@@ -1,8 +1,7 @@
 #include "writer/page_writer.h"
 
+#include <string>
 #include <system_error>
-
-#include "writer/atomic_file.h"
 
 namespace mirevo::writer {
 
@@ -16,10 +15,6 @@ std::filesystem::path page_path(std::string_view typed_name) {
 std::filesystem::path page_path_in(const std::filesystem::path& folder,
                                    std::string_view typed_name) {
     return folder / std::filesystem::path(std::string(typed_name) + ".html");
-}
-
-WriteOutcome write_page(const WizardRecord& record, std::string_view typed_name) {
-    return write_file_atomically(page_path(typed_name), render_page(record));
 }
 
 }  // namespace mirevo::writer

@@ -1,14 +1,10 @@
 #pragma once
 
-// The page writer: the rendered page (page_render.h) written as a file.
+// Where the page is written: the file a typed name stands for. The bytes come
+// from render_edition (page_edition.h) and go to disk through atomic_file.h.
 
 #include <filesystem>
-#include <string>
 #include <string_view>
-
-#include "record/wizard_record.h"
-#include "writer/atomic_file.h"
-#include "writer/page_render.h"
 
 namespace mirevo::writer {
 
@@ -20,9 +16,5 @@ std::filesystem::path page_path(std::string_view typed_name);
 // absolute one ignores it, as a name typed in that folder would.
 std::filesystem::path page_path_in(const std::filesystem::path& folder,
                                    std::string_view typed_name);
-
-// Writes the page for `typed_name` atomically: a temporary file in the target
-// folder, renamed over the target only when complete.
-WriteOutcome write_page(const WizardRecord& record, std::string_view typed_name);
 
 }  // namespace mirevo::writer

@@ -27,9 +27,9 @@
 #include "support/support.h"
 #include "text/encoding.h"
 #include "writer/designs.h"
-#include "writer/modern/modern_page.h"
+#include "writer/page_edition.h"
 #include "writer/page_encoding.h"
-#include "writer/page_writer.h"
+#include "writer/page_render.h"
 
 namespace mirevo {
 namespace {
@@ -113,7 +113,7 @@ protected:
         EXPECT_EQ(questions::read_set(record, work_ / "q_mat").status, questions::ReadStatus::ok);
         for (std::size_t i = 0; i < answers.size(); ++i) record.answers[i + 1].assign(answers[i]);
         record.design.assign(writer::design_name_sjis(design));
-        return writer::render_edition(record);
+        return *writer::render_edition(record, edition, writer::PageEncoding::shift_jis);
     }
 
     std::set<std::string> entries() const { return test::names_in(work_.path()); }
@@ -234,8 +234,8 @@ TEST_F(PageCli, BadInputStopsWithExitTwoAndOneLine) {
         {{"--read", "answers.txt", "--output", "page"}, "--output does not go with --read"},
         {{"--format", "html", "--set", std::string(kTitle), "--answers", "answers.txt"},
          "unknown format 'html'"},
-        {{"--format", "text", "--set", std::string(kTitle), "--answers", "answers.txt",
-          "--edition", "modern"},
+        {{"--format", "text", "--set", std::string(kTitle), "--answers", "answers.txt", "--edition",
+          "modern"},
          "--edition does not go with --format"},
         {{"--import", "answers.txt"}, "--import needs --set"},
         {{"--import", "answers.txt", "--set", std::string(kTitle), "--output", "page"},

@@ -11,12 +11,15 @@
 #include <vector>
 
 #include "support/support.h"
+#include "text/encoding.h"
 #include "writer/colourways.h"
 #include "writer/designs.h"
 #include "writer/modern/colour.h"
 #include "writer/modern/modern_page.h"
 #include "writer/modern/palette.h"
 #include "writer/modern/record_json.h"
+#include "writer/page_edition.h"
+#include "writer/page_encoding.h"
 #include "writer/page_render.h"
 #include "writer_fixture.h"
 
@@ -271,14 +274,35 @@ TEST(RecordJson, HoldsTheRecordsOwnTexts) {
     EXPECT_EQ(json.find('<'), std::string::npos);
 }
 
-TEST(Edition, NamesAndTheClassicPageUnchanged) {
+TEST(Edition, NamesGoBothWaysAndNothingElseIsOne) {
     for (const Edition e : {Edition::classic, Edition::modern})
         EXPECT_EQ(edition_named(edition_name(e)), e);
-    EXPECT_FALSE(edition_named("Modern").has_value());
+    for (const char* other : {"Modern", "", "classic ", "modern\n"})
+        EXPECT_FALSE(edition_named(other).has_value()) << other;
+}
+
+TEST(Edition, RendersTheClassicPageUnchangedAndTheModernOneAlwaysInUtf8) {
     WizardRecord record = test::with_design(test::fixture_record(), 5);
-    EXPECT_EQ(render_edition(record), render_page(record));
     record.noindex = true;  // belongs to the modern page only
-    EXPECT_EQ(render_edition(record), render_page(record));
+    const std::string classic = render_page(record);
+    EXPECT_EQ(*render_edition(record, Edition::classic, PageEncoding::shift_jis), classic);
+    EXPECT_EQ(*render_edition(record, Edition::classic, PageEncoding::utf8),
+              encode_page(classic, PageEncoding::utf8));
+    for (const PageEncoding encoding : {PageEncoding::shift_jis, PageEncoding::utf8})
+        EXPECT_EQ(*render_edition(record, Edition::modern, encoding), render_modern_page(record));
+}
+
+TEST(Edition, ARecordWithoutADesignRendersNoPage) {
+    WizardRecord record = test::fixture_record();
+    for (const char* design : {"", "テンプレ5"}) {
+        record.design.assign(encoding::to_sjis(design));
+        for (const Edition e : {Edition::classic, Edition::modern}) {
+            const auto page = render_edition(record, e, PageEncoding::shift_jis);
+            ASSERT_FALSE(page.has_value()) << design;
+            EXPECT_EQ(page.reason(), RenderReason::unknown_design);
+            EXPECT_EQ(page.error().detail, design);
+        }
+    }
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "text/encoding.h"
 #include "writer/page_encoding.h"
-#include "writer/page_writer.h"
+#include "writer/page_render.h"
 #include "writer_fixture.h"
 
 namespace mirevo {

@@ -13,9 +13,11 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "files/temp_file.h"
 #include "writer/atomic_file.h"
+#include "writer/page_render.h"
 #include "writer/page_writer.h"
 #include "writer_fixture.h"
 
@@ -23,6 +25,11 @@ namespace mirevo {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The page as the command line writes it: NAME.html in the current folder.
+writer::WriteOutcome write_page(const WizardRecord& record, std::string_view name) {
+    return writer::write_file_atomically(writer::page_path(name), writer::render_page(record));
+}
 
 // Each test runs in a fresh, empty current folder.
 class WritePage : public testing::Test {
@@ -38,7 +45,7 @@ protected:
 };
 
 TEST_F(WritePage, WritesNameDotHtmlInTheCurrentFolder) {
-    const writer::WriteOutcome outcome = writer::write_page(record_, "自己紹介");
+    const writer::WriteOutcome outcome = write_page(record_, "自己紹介");
     EXPECT_EQ(outcome.status, writer::WriteStatus::written);
     EXPECT_EQ(outcome.path, folder_.path() / "自己紹介.html");
     EXPECT_EQ(test::read_file(outcome.path), page());
@@ -46,16 +53,16 @@ TEST_F(WritePage, WritesNameDotHtmlInTheCurrentFolder) {
 }
 
 TEST_F(WritePage, AnEmptyNameWritesDotHtml) {
-    EXPECT_EQ(writer::write_page(record_, "").status, writer::WriteStatus::written);
+    EXPECT_EQ(write_page(record_, "").status, writer::WriteStatus::written);
     EXPECT_EQ(entries(), std::set<std::string>{".html"});
 }
 
 TEST_F(WritePage, NewPagesGetTheUsualPermissionsAndReplacedOnesKeepTheirs) {
     const mode_t mask = ::umask(027);
-    ASSERT_EQ(writer::write_page(record_, "new").status, writer::WriteStatus::written);
+    ASSERT_EQ(write_page(record_, "new").status, writer::WriteStatus::written);
     put("old.html", "earlier page");
     ::chmod((folder_ / "old.html").c_str(), 0604);
-    ASSERT_EQ(writer::write_page(record_, "old").status, writer::WriteStatus::written);
+    ASSERT_EQ(write_page(record_, "old").status, writer::WriteStatus::written);
     ::umask(mask);
 
     struct stat info {};
@@ -75,8 +82,8 @@ TEST_F(WritePage, ALinkedPageIsWrittenWhereTheLinkPoints) {
     fs::create_symlink("real.html", folder_ / "link.html");
     fs::create_directory(folder_ / "sub");
     fs::create_symlink("new.html", folder_ / "sub/dangling.html");
-    ASSERT_EQ(writer::write_page(record_, "link").status, writer::WriteStatus::written);
-    ASSERT_EQ(writer::write_page(record_, "sub/dangling").status, writer::WriteStatus::written);
+    ASSERT_EQ(write_page(record_, "link").status, writer::WriteStatus::written);
+    ASSERT_EQ(write_page(record_, "sub/dangling").status, writer::WriteStatus::written);
     EXPECT_TRUE(fs::is_symlink(folder_ / "link.html"));
     EXPECT_TRUE(fs::is_symlink(folder_ / "sub/dangling.html"));
     EXPECT_EQ(test::read_file(folder_ / "real.html"), page());
@@ -89,9 +96,9 @@ TEST_F(WritePage, ALinkedPageIsWrittenWhereTheLinkPoints) {
 // A name as long as a file name may be leaves no room for the usual temporary name.
 TEST_F(WritePage, TheLongestNameIsWrittenAndALongerOneRefused) {
     const std::string longest(NAME_MAX - 5, 'a');
-    EXPECT_EQ(writer::write_page(record_, longest).status, writer::WriteStatus::written);
+    EXPECT_EQ(write_page(record_, longest).status, writer::WriteStatus::written);
     EXPECT_EQ(entries(), std::set<std::string>{longest + ".html"});
-    const writer::WriteOutcome too_long = writer::write_page(record_, longest + "a");
+    const writer::WriteOutcome too_long = write_page(record_, longest + "a");
     EXPECT_EQ(too_long.status, writer::WriteStatus::cannot_create);
     EXPECT_FALSE(too_long.reason.empty());
     EXPECT_EQ(entries().size(), 1u);
@@ -106,7 +113,7 @@ TEST_F(WritePage, TargetsThatCannotBeCreatedLeaveEverythingAsItWas) {
     ASSERT_EQ(::mkfifo((folder_ / "fifo.html").c_str(), 0644), 0);
     const std::set<std::string> before = entries();
     for (const std::string name : {"missing/page", "file/page", "folder", "loop", "fifo"}) {
-        const writer::WriteOutcome outcome = writer::write_page(record_, name);
+        const writer::WriteOutcome outcome = write_page(record_, name);
         EXPECT_EQ(outcome.status, writer::WriteStatus::cannot_create) << name;
         EXPECT_FALSE(outcome.reason.empty()) << name;
         EXPECT_EQ(entries(), before) << name;
@@ -122,13 +129,12 @@ TEST_F(WritePage, AReadOnlyPageOrFolderIsNotReplaced) {
     if (::geteuid() == 0) GTEST_SKIP() << "permissions do not apply to the superuser";
     put("kept.html", "earlier page");
     ::chmod((folder_ / "kept.html").c_str(), 0444);
-    EXPECT_EQ(writer::write_page(record_, "kept").status, writer::WriteStatus::cannot_create);
+    EXPECT_EQ(write_page(record_, "kept").status, writer::WriteStatus::cannot_create);
     EXPECT_EQ(test::read_file(folder_ / "kept.html"), "earlier page");
 
     fs::create_directory(folder_ / "locked");
     ::chmod((folder_ / "locked").c_str(), 0555);
-    EXPECT_EQ(writer::write_page(record_, "locked/page").status,
-              writer::WriteStatus::cannot_create);
+    EXPECT_EQ(write_page(record_, "locked/page").status, writer::WriteStatus::cannot_create);
     EXPECT_TRUE(fs::is_empty(folder_ / "locked"));
 }
 
@@ -137,7 +143,7 @@ TEST_F(WritePage, AFailedWriteKeepsTheEarlierPageAndLeavesNoTemporaryFile) {
     put("page.html", "earlier page");
     const writer::WriteOutcome outcome = [&] {
         const test::FileSizeLimit limit(1024);
-        return writer::write_page(record_, "page");
+        return write_page(record_, "page");
     }();
 
     EXPECT_EQ(outcome.status, writer::WriteStatus::write_failed);
@@ -181,8 +187,7 @@ TEST_F(WritePage, ASignalDuringAWriteRemovesTheTemporaryFile) {
             g_signal = c.signal;
             files::install_cleanup_on_signals();
             files::set_temp_file_hook(report_and_raise);
-            const bool written =
-                writer::write_page(record_, "page").status == writer::WriteStatus::written;
+            const bool written = write_page(record_, "page").status == writer::WriteStatus::written;
             ::_exit(written ? 0 : 1);
         }
         ::close(report[1]);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "writer/designs.h"
-#include "writer/page_writer.h"
+#include "writer/page_render.h"
 #include "writer_fixture.h"
 
 namespace mirevo {

@@ -17,8 +17,8 @@
 #include "screens/previews.h"
 #include "wizard_harness.h"
 #include "writer/designs.h"
-#include "writer/modern/modern_page.h"
-#include "writer/page_writer.h"
+#include "writer/page_edition.h"
+#include "writer/page_render.h"
 
 using namespace mirevo;
 using namespace mirevo::test;
@@ -101,7 +101,8 @@ void check_previews(const Screen& screen, const WizardRecord& record, Edition ed
         shown->design.assign(writer::design_name_sjis(i));
         shown->edition = edition;
         shown->noindex = noindex;
-        QCOMPARE(read_file(page.toStdString()), writer::render_edition(*shown));
+        QCOMPARE(read_file(page.toStdString()),
+                 *writer::render_edition(*shown, edition, writer::PageEncoding::shift_jis));
     }
 }
 

@@ -14,7 +14,7 @@
 #include "screens/last.h"
 #include "wizard_harness.h"
 #include "writer/modern/modern_page.h"
-#include "writer/page_writer.h"
+#include "writer/page_render.h"
 
 using namespace mirevo;
 using namespace mirevo::test;

@@ -17,8 +17,8 @@
 #include "screens/filemirevo.h"
 #include "wizard_harness.h"
 #include "writer/designs.h"
-#include "writer/modern/modern_page.h"
-#include "writer/page_writer.h"
+#include "writer/page_edition.h"
+#include "writer/page_render.h"
 
 Q_DECLARE_METATYPE(mirevo::Edition)
 
@@ -139,7 +139,8 @@ private slots:
         QCOMPARE(screen.dialog->result(), int(QDialog::Accepted));
         QCOMPARE(names_in(folder_->path()), std::set<std::string>{"自己紹介.html"});
         const QByteArray page = read_bytes(qpath(*folder_ / "自己紹介.html"));
-        QCOMPARE(page.toStdString(), writer::render_edition(record));
+        QCOMPARE(page.toStdString(),
+                 *writer::render_edition(record, edition, writer::PageEncoding::shift_jis));
         QCOMPARE(page.startsWith("<!DOCTYPE html>"), edition == Edition::modern);
         if (edition == Edition::classic) QCOMPARE(page, expected_page(record));
     }

@@ -9,7 +9,6 @@
 #include "writer/modern/palette.h"
 #include "writer/modern/record_json.h"
 #include "writer/modern/stylesheet.h"
-#include "writer/page_encoding.h"
 #include "writer/page_render.h"
 
 namespace mirevo::writer {
@@ -171,22 +170,6 @@ std::string render_modern_page(const WizardRecord& record) {
     // The wizard and the command line always name one of the twelve.
     const Design& shown = design ? *design : designs()[0];
     return head(record, shown) + body(record, shown);
-}
-
-std::string render_edition(const WizardRecord& record) {
-    if (record.edition == Edition::modern) return render_modern_page(record);
-    return encode_page(render_page(record),
-                       record.classic_utf8 ? PageEncoding::utf8 : PageEncoding::shift_jis);
-}
-
-std::string_view edition_name(Edition edition) {
-    return edition == Edition::modern ? "modern" : "classic";
-}
-
-std::optional<Edition> edition_named(std::string_view name) {
-    if (name == "classic") return Edition::classic;
-    if (name == "modern") return Edition::modern;
-    return std::nullopt;
 }
 
 }  // namespace mirevo::writer
