@@ -83,7 +83,6 @@ void resume_list::remove_chosen() {
         return;
     }
     update_buttons();
-
 }
 
 void resume_list::update_buttons() {

@@ -21,9 +21,9 @@ using namespace mirevo;
 using share::Format;
 
 struct Case {
-    const char* answer;      // as typed (UTF-8)
-    const char* text;        // the answer in the text format, after "A. "
-    const char* markup = ""; // what the Markdown's HTML must hold besides
+    const char* answer;       // as typed (UTF-8)
+    const char* text;         // the answer in the text format, after "A. "
+    const char* markup = "";  // what the Markdown's HTML must hold besides
 };
 
 const Case kCases[] = {
@@ -34,7 +34,8 @@ const Case kCases[] = {
     {"<script>alert(1)</script>残る", "残る"},
     {"<a href=\"https://example.com/a_(b)\">リンク</a>", "リンク",
      "<a href=\"https://example.com/a_%28b%29\">"},
-    {"# 見出しではない\r\n- 箇条書きでもない\r\n1. 番号でもない", "# 見出しではない\n- 箇条書きでもない\n1. 番号でもない"},
+    {"# 見出しではない\r\n- 箇条書きでもない\r\n1. 番号でもない",
+     "# 見出しではない\n- 箇条書きでもない\n1. 番号でもない"},
     {"*星* _下線_ `コード` [括弧](x) \\ | > ~", "*星* _下線_ `コード` [括弧](x) \\ | > ~"},
     {"は<b>「引用」</b>です", "は「引用」です"},  // bold CommonMark cannot read here: text kept
     {"    四つの空白", "    四つの空白"},
@@ -77,7 +78,8 @@ TEST(ShareText, TextShowsTheAnswersAsTheyRead) {
     for (const Case& c : kCases) answers.push_back(c.answer);
     const WizardRecord record = record_with(answers);
     const std::string text = share::share_text(record, Format::text);
-    EXPECT_TRUE(text.starts_with("<i>見本</i>の質問\n\nQ001. 質問1\nA. 太字と斜体\n\nQ002. 改行\nあり\n"))
+    EXPECT_TRUE(
+        text.starts_with("<i>見本</i>の質問\n\nQ001. 質問1\nA. 太字と斜体\n\nQ002. 改行\nあり\n"))
         << text.substr(0, 200);
     for (std::size_t i = 0; i < std::size(kCases); ++i) {
         char question[16];

@@ -157,8 +157,11 @@ private slots:
                                             "約が異なるため　　「 必 ず 」規約を確認してきてくださ"
                                             "い。"};
         QTest::newRow("answer") << "answer" << sub << "MS UI Gothic 12"
-                                << QStringList{"次へ", "キャンセル", "Q 1 / 100",
-                                               "ここにあなたの答えを入力", "残り 963 バイト",
+                                << QStringList{"次へ",
+                                               "キャンセル",
+                                               "Q 1 / 100",
+                                               "ここにあなたの答えを入力",
+                                               "残り 963 バイト",
                                                "戻る"};
         QTest::newRow("desin") << "desin" << sub << "MS UI Gothic 11"
                                << QStringList{"ページの形式",
