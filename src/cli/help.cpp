@@ -26,7 +26,8 @@ makes a question set from a question list.
                    (for example 大学生に100の質問). Its file TITLE.txt is read
                    from the first set folder that holds it: q_mat in the
                    current folder, then $XDG_DATA_HOME/mirevo/q_mat, then
-                   mirevo/q_mat in each folder of $XDG_DATA_DIRS.
+                   mirevo/q_mat in each folder of $XDG_DATA_DIRS, then
+                   the sample sets installed with this program.
   --q-mat DIR      read the set file from DIR only.
   --design DESIGN  one of the twelve designs, written as listed (for example
                    テンプレ2(緑版)).

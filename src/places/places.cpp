@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <system_error>
 
 namespace mirevo::places {
 
@@ -79,6 +80,9 @@ fs::path runtime_dir() {
 std::vector<fs::path> set_folders() {
     std::vector<fs::path> folders{"q_mat", user_set_folder()};
     for (const fs::path& data : data_dirs()) add_once(folders, data / kProgram / "q_mat");
+    if (const fs::path installed = installed_data_dir(); !installed.empty()) {
+        add_once(folders, installed / kProgram / "q_mat");
+    }
     return folders;
 }
 
@@ -102,10 +106,23 @@ std::vector<fs::path> program_data_folders(const fs::path& program_folder, std::
     std::vector<fs::path> folders{program_folder / name};
     add_once(folders, data_home() / kProgram / name);
     for (const fs::path& data : data_dirs()) add_once(folders, data / kProgram / name);
-#ifdef MIREVO_DATA_DIR
-    add_once(folders, fs::path(MIREVO_DATA_DIR) / kProgram / name);
-#endif
+    if (const fs::path installed = installed_data_dir(); !installed.empty()) {
+        add_once(folders, installed / kProgram / name);
+    }
     return folders;
+}
+
+fs::path installed_data_dir() {
+#ifdef MIREVO_DATA_DIR
+    const fs::path data(MIREVO_DATA_DIR);
+    if (data.is_absolute()) return data;
+    std::error_code error;
+    const fs::path program = fs::read_symlink("/proc/self/exe", error);
+    if (error || !program.is_absolute()) return {};
+    return (program.parent_path() / data).lexically_normal();
+#else
+    return {};
+#endif
 }
 
 }  // namespace mirevo::places

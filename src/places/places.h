@@ -6,7 +6,7 @@
 // entries only still means /usr/local/share and /usr/share).
 //
 //   set folders        ./q_mat, $XDG_DATA_HOME/mirevo/q_mat, DIR/mirevo/q_mat
-//                      for each DIR of $XDG_DATA_DIRS
+//                      for each DIR of $XDG_DATA_DIRS and the installed one
 //   user's set folder  $XDG_DATA_HOME/mirevo/q_mat, where imports go
 //   drafts             $XDG_STATE_HOME/mirevo
 //   settings           $XDG_CONFIG_HOME/mirevo
@@ -36,7 +36,8 @@ std::filesystem::path config_home();
 std::filesystem::path runtime_dir();
 
 // The folders searched for set files, in order. The first is relative: q_mat
-// of the current folder.
+// of the current folder; the last is the installed data folder's, unless a
+// data folder already named it.
 std::vector<std::filesystem::path> set_folders();
 // The user's own set folder, second of set_folders(): where imports go.
 std::filesystem::path user_set_folder();
@@ -53,5 +54,10 @@ std::filesystem::path preview_base();
 // installed data folder of this build, without repeats.
 std::vector<std::filesystem::path> program_data_folders(const std::filesystem::path& program_folder,
                                                         std::string_view name);
+
+// The data folder this build installs into, found from the running program's
+// own folder, so that an installed tree finds its data under any prefix;
+// empty when the build names none or the program's path is unknown.
+std::filesystem::path installed_data_dir();
 
 }  // namespace mirevo::places

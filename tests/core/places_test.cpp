@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -100,6 +101,8 @@ TEST(Places, FollowTheBaseDirectoryRules) {
         EXPECT_EQ(places::data_dirs(), c.data) << c.name;
         Paths sets{"q_mat", c.user_sets};
         for (const fs::path& data : c.data) sets.push_back(data / "mirevo/q_mat");
+        const fs::path installed = places::installed_data_dir() / "mirevo/q_mat";
+        if (std::find(sets.begin(), sets.end(), installed) == sets.end()) sets.push_back(installed);
         EXPECT_EQ(places::set_folders(), sets) << c.name;
         EXPECT_EQ(places::draft_folder(), c.drafts) << c.name;
         EXPECT_EQ(places::config_folder(), c.config) << c.name;
@@ -125,7 +128,15 @@ TEST(Places, ProgramDataIsBesideTheProgramThenInTheDataFolders) {
     EXPECT_EQ(folders[1], "/d/mirevo/tem_mat");
     EXPECT_EQ(folders[2], "/x/mirevo/tem_mat");
     EXPECT_EQ(std::count(folders.begin(), folders.end(), fs::path("/d/mirevo/tem_mat")), 1);
-    EXPECT_EQ(folders.back().filename(), "tem_mat");
+    EXPECT_EQ(folders.back(), places::installed_data_dir() / "mirevo/tem_mat");
+}
+
+// The build names its data folder, and the program finds it from its own
+// folder (installed_tree_test checks it in a real installation).
+TEST(Places, TheInstalledDataFolderIsKnown) {
+    const fs::path installed = places::installed_data_dir();
+    EXPECT_TRUE(installed.is_absolute()) << installed;
+    EXPECT_EQ(installed, installed.lexically_normal());
 }
 
 }  // namespace

@@ -311,7 +311,8 @@ TEST_F(SetFileTest, DefaultFolderIsQMatOfTheCurrentFolder) {
 }
 
 // q_mat of the current folder, then the user's data folder, then each of the
-// desktop's data folders: the first that holds the set's file wins.
+// desktop's data folders, then the installed one: the first that holds the
+// set's file wins.
 TEST_F(SetFileTest, SetsAreLookedForInTheCurrentThenTheDataFolders) {
     const mirevo::test::ScratchFolder current(true);
     const mirevo::test::EnvironmentVariable home("XDG_DATA_HOME", (current / "home").string());
@@ -320,12 +321,15 @@ TEST_F(SetFileTest, SetsAreLookedForInTheCurrentThenTheDataFolders) {
         (current / "a").string() + ":relative/ignored:" + (current / "b").string());
     const std::vector<fs::path> folders{"q_mat", current / "home/mirevo/q_mat",
                                         current / "a/mirevo/q_mat", current / "b/mirevo/q_mat"};
-    ASSERT_EQ(mirevo::places::set_folders(), folders);
+    // Last, the sets installed with the program, which no test writes into.
+    std::vector<fs::path> searched = folders;
+    searched.push_back(mirevo::places::installed_data_dir() / "mirevo/q_mat");
+    ASSERT_EQ(mirevo::places::set_folders(), searched);
 
     const std::string file_name = to_utf8(set_name_) + ".txt";
     const ReadResult missing = read_set(*record_);
     EXPECT_EQ(missing.status, ReadStatus::cannot_open);
-    ASSERT_EQ(missing.searched.size(), 4u);
+    ASSERT_EQ(missing.searched.size(), 5u);
     EXPECT_EQ(missing.searched[0], current.path() / "q_mat" / file_name);
     EXPECT_EQ(missing.searched[3], folders[3] / file_name);
     EXPECT_EQ(read_set_head(set_name_).result.searched, missing.searched);
