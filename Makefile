@@ -3,12 +3,24 @@
 #   make test   installs what is missing, builds, and runs every test headless
 # and for packagers:
 #   make package  builds the Debian package build-pkg/mirevo_*.deb
+# and for CI:
+#   make test-package  make test on a build made as the package's, then the
+#                      package from that very build (compiled once for both)
 BUILD ?= build
 PKG_BUILD ?= build-pkg
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all setup configure build run test package clean
+.PHONY: all setup configure build run test package test-package clean
+
+# ccache, where the machine has it, keeps its cache outside the clone.
+launcher = $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+
+# Debian's compiler and linker hardening flags; the package installs to /usr.
+export DEB_BUILD_MAINT_OPTIONS = hardening=+all
+package_options = -DCMAKE_INSTALL_PREFIX=/usr \
+	-DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+	-DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
 
 all: build
 
@@ -16,7 +28,7 @@ setup:
 	@scripts/setup.sh
 
 configure: setup
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(launcher) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j$(JOBS)
@@ -30,15 +42,18 @@ run: configure
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
 
-# Debian's compiler and linker hardening flags; the package installs to /usr.
 package: setup
-	@export DEB_BUILD_MAINT_OPTIONS=hardening=+all && \
-	cmake -S . -B $(PKG_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
-		-DBUILD_TESTING=OFF -DMIREVO_BENCH=OFF \
-		-DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
-		-DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" >/dev/null
+	@cmake -S . -B $(PKG_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(launcher) $(package_options) \
+		-DBUILD_TESTING=OFF -DMIREVO_BENCH=OFF >/dev/null
 	@cmake --build $(PKG_BUILD) -j$(JOBS)
 	@cd $(PKG_BUILD) && cpack -G DEB
+
+# The tests and the benchmarks install nothing, so the package holds the same
+# files as make package's.
+test-package: setup
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(launcher) $(package_options) >/dev/null
+	@$(MAKE) test
+	@cd $(BUILD) && cpack -G DEB -B $(abspath $(PKG_BUILD))
 
 clean:
 	rm -rf $(BUILD) $(PKG_BUILD)

@@ -20,8 +20,9 @@ if [[ "${1:-}" == "--ci" ]]; then
     # Sanitizer and fuzzing builds, screenshots under a real X server, the
     # checks of the package and of the desktop files it installs, and the
     # core built for WebAssembly and run by node.
+    # clang-format checks the sources' layout; ccache keeps CI's builds short.
     packages+=(clang libclang-rt-14-dev xvfb xauth lintian desktop-file-utils appstream
-        emscripten nodejs)
+        emscripten nodejs clang-format ccache)
 fi
 
 missing=()
