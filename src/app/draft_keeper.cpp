@@ -10,13 +10,15 @@
 namespace mirevo {
 
 DraftKeeper::DraftKeeper(QWidget* main_screen)
-    : main_screen_(main_screen), saver_(drafts::Store(), [this](int error) {
+    : main_screen_(main_screen),
+      saver_(drafts::Store(), [this](const Failure<drafts::DraftReason>& failure) {
           // From the worker: the box is shown by the GUI thread.
           QMetaObject::invokeMethod(
-              this, [this, error] { report(error); }, Qt::QueuedConnection);
+              this, [this, error = failure.sys_errno] { report(error); }, Qt::QueuedConnection);
       }) {
     ending::set_last_words([this] {
-        if (source_) saver_.save_now(drafts::draft_of(*source_()));
+        // A failure goes to the saver's report, as every save's does.
+        if (source_) (void)saver_.save_now(drafts::draft_of(*source_()));
     });
 }
 
@@ -43,11 +45,11 @@ void DraftKeeper::save(const WizardRecord& record) {
 
 void DraftKeeper::discard() {
     source_ = nullptr;
-    if (const int error = saver_.discard()) {
+    if (const drafts::DraftStatus removed = saver_.discard(); !removed) {
         warn_once(QStringLiteral(
                       "途中経過のファイルを消せませんでした。"
                       "次に「作成」を押したとき、終えた回答がまた表示されることがあります。\n") +
-                  screens::system_reason(error));
+                  screens::system_reason(removed.error().sys_errno));
     }
 }
 

@@ -99,11 +99,12 @@ std::optional<std::size_t> choose_draft(const drafts::Store& store,
         std::move(rows),
         [&](int row) {
             std::optional<drafts::Held> held = store.take(usable[std::size_t(row)].name);
-            const int error = held ? held->remove() : 0;
-            if (!held || error != 0) {
+            const drafts::DraftStatus removed =
+                held ? held->remove() : fail(drafts::DraftReason::cannot_remove);
+            if (!removed) {
                 screens::msgbox::warn(
                     owner, QStringLiteral("この続きを削除できませんでした。") +
-                               (held ? screens::system_reason(error)
+                               (held ? screens::system_reason(removed.error().sys_errno)
                                      : QStringLiteral("別のウィンドウで使われています。")));
                 return false;
             }

@@ -2,7 +2,7 @@
 
 namespace mirevo::drafts {
 
-Saver::Saver(Store store, std::function<void(int error)> report)
+Saver::Saver(Store store, Report report)
     : store_(std::move(store)), report_(std::move(report)), worker_([this] { run(); }) {}
 
 Saver::~Saver() {
@@ -33,7 +33,7 @@ void Saver::save_later(Draft draft) {
     changed_.notify_all();
 }
 
-int Saver::save_now(const Draft& draft) {
+DraftStatus Saver::save_now(const Draft& draft) {
     unsigned long number = 0;
     {
         const std::lock_guard lock(queue_);
@@ -42,9 +42,9 @@ int Saver::save_now(const Draft& draft) {
     }
     changed_.notify_all();
     const std::lock_guard lock(disk_);
-    const int error = write(draft, number);
-    if (error != 0 && report_) report_(error);
-    return error;
+    DraftStatus saved = write(draft, number);
+    if (!saved && report_) report_(saved.error());
+    return saved;
 }
 
 void Saver::wait_idle() {
@@ -52,7 +52,7 @@ void Saver::wait_idle() {
     changed_.wait(lock, [this] { return !pending_ && !busy_; });
 }
 
-int Saver::discard() {
+DraftStatus Saver::discard() {
     {
         const std::lock_guard lock(queue_);
         pending_.reset();
@@ -61,10 +61,10 @@ int Saver::discard() {
     wait_idle();
     const std::lock_guard lock(disk_);
     ended_ = true;
-    if (!held_) return 0;
-    const int error = held_->remove();
+    if (!held_) return {};
+    DraftStatus removed = held_->remove();
     held_.reset();
-    return error;
+    return removed;
 }
 
 std::optional<std::string> Saver::name() const {
@@ -82,28 +82,28 @@ void Saver::run() {
         pending_.reset();
         busy_ = true;
         lock.unlock();
-        int error = 0;
+        DraftStatus saved;
         {
             const std::lock_guard disk(disk_);
-            error = write(next.draft, next.number);
+            saved = write(next.draft, next.number);
         }
-        if (error != 0 && report_) report_(error);
+        if (!saved && report_) report_(saved.error());
         lock.lock();
         busy_ = false;
         changed_.notify_all();
     }
 }
 
-int Saver::write(const Draft& draft, unsigned long number) {
-    if (ended_ || number <= written_) return 0;  // over, or a newer draft is on disk
+DraftStatus Saver::write(const Draft& draft, unsigned long number) {
+    if (ended_ || number <= written_) return {};  // over, or a newer draft is on disk
     if (!held_) {
-        int error = 0;
-        held_ = store_.create(error);
-        if (!held_) return error;
+        Result<Held, DraftReason> created = store_.create();
+        if (!created) return created.error();
+        held_ = std::move(created).value();
     }
-    const int error = held_->save(draft);
-    if (error == 0) written_ = number;
-    return error;
+    DraftStatus saved = held_->save(draft);
+    if (saved) written_ = number;
+    return saved;
 }
 
 }  // namespace mirevo::drafts

@@ -19,9 +19,10 @@ namespace mirevo::drafts {
 
 class Saver final {
 public:
-    // `report` is told the errno of each failed save, on the thread that
-    // saved (the worker, or the caller of save_now).
-    Saver(Store store, std::function<void(int error)> report);
+    // `report` is told of each failed save, on the thread that saved (the
+    // worker, or the caller of save_now).
+    using Report = std::function<void(const Failure<DraftReason>& failure)>;
+    Saver(Store store, Report report);
     ~Saver();  // finishes what is waiting, then stops
     Saver(const Saver&) = delete;
     Saver& operator=(const Saver&) = delete;
@@ -33,12 +34,12 @@ public:
 
     // Saves `draft` soon, on the worker.
     void save_later(Draft draft);
-    // Saves `draft` now, once the worker is idle; 0 or the errno.
-    int save_now(const Draft& draft);
+    // Saves `draft` now, once the worker is idle.
+    DraftStatus save_now(const Draft& draft);
     // Waits until every draft handed in is saved.
     void wait_idle();
-    // The pass is over: drops what waits, removes the draft; 0 or the errno.
-    int discard();
+    // The pass is over: drops what waits, removes the draft.
+    DraftStatus discard();
 
     // The name of the draft file, once there is one.
     std::optional<std::string> name() const;
@@ -49,10 +50,10 @@ private:
         unsigned long number;
     };
     void run();
-    int write(const Draft& draft, unsigned long number);  // with disk_ locked
+    DraftStatus write(const Draft& draft, unsigned long number);  // with disk_ locked
 
     Store store_;
-    std::function<void(int)> report_;
+    Report report_;
 
     mutable std::mutex disk_;  // the draft file; held for each save
     std::optional<Held> held_;

@@ -246,11 +246,14 @@ Found Held::load() const {
     return found;
 }
 
-int Held::save(const Draft& draft) const {
-    return replace_file(folder_, name_, encode(draft));
+DraftStatus Held::save(const Draft& draft) const {
+    if (const int error = replace_file(folder_, name_, encode(draft))) {
+        return fail(DraftReason::cannot_save, error, name_);
+    }
+    return {};
 }
 
-int Held::remove() {
+DraftStatus Held::remove() {
     const fs::path path = folder_ / name_;
     int error = 0;
     if (files::calls().unlink(path.c_str()) != 0 && errno != ENOENT) {
@@ -262,7 +265,8 @@ int Held::remove() {
         }
     }
     unlock(folder_, name_, lock_fd_, true);
-    return error;
+    if (error != 0) return fail(DraftReason::cannot_remove, error, name_);
+    return {};
 }
 
 Store::Store(fs::path folder) : folder_(std::move(folder)) {}
@@ -316,17 +320,17 @@ std::optional<Held> Store::take(const std::string& name) const {
     return Held(folder_, name, fd);
 }
 
-std::optional<Held> Store::create(int& error) const {
-    error = prepare_folder(folder_);
-    if (error != 0) return std::nullopt;
+Result<Held, DraftReason> Store::create() const {
+    if (const int error = prepare_folder(folder_)) {
+        return fail(DraftReason::cannot_create, error, folder_.string());
+    }
     for (int attempt = 0; attempt < 8; ++attempt) {
         const std::string name = new_name();
         int fd = -1;
         if (lock(folder_, name, fd, true) == LockResult::taken) return Held(folder_, name, fd);
         if (errno != EEXIST) break;
     }
-    error = errno != 0 ? errno : EEXIST;
-    return std::nullopt;
+    return fail(DraftReason::cannot_create, errno != 0 ? errno : EEXIST, folder_.string());
 }
 
 fs::path Store::set_aside(const std::string& name) const {

@@ -21,6 +21,7 @@
 
 #include "drafts/draft.h"
 #include "drafts/draft_format.h"
+#include "text/result.h"
 
 namespace mirevo::drafts {
 
@@ -36,6 +37,15 @@ enum class Problem {
     newer_version,  // written by a later version of the program: left for it
     damaged,        // cut short, changed or out of range
 };
+
+// Why a draft could not be made, saved or removed; the failure's errno says
+// what the system refused.
+enum class DraftReason {
+    cannot_create,  // no new draft file: the folder or the name could not be made
+    cannot_save,    // the draft was not replaced; the earlier one stays whole
+    cannot_remove,  // the draft stays, and may be offered again
+};
+using DraftStatus = Status<DraftReason>;
 
 struct Found {
     std::string name;  // the draft's file name in the folder
@@ -59,13 +69,12 @@ public:
 
     // Reads the draft as it is on disk now.
     Found load() const;
-    // Replaces the draft with `draft`; 0, or the errno of the step that
-    // failed, the earlier draft then kept.
-    int save(const Draft& draft) const;
+    // Replaces the draft with `draft`; on failure (with the errno of the step
+    // that failed) the earlier draft is kept.
+    DraftStatus save(const Draft& draft) const;
     // Removes the draft and lets it go. Where the folder refuses the removal,
     // the draft is marked finished instead, so no ended pass is offered again.
-    // 0, or the errno of the failure.
-    int remove();
+    DraftStatus remove();
 
 private:
     friend class Store;
@@ -91,8 +100,8 @@ public:
     // program holds it or it is gone.
     std::optional<Held> take(const std::string& name) const;
 
-    // A new draft for a new pass, held, not yet saved; or the errno of why not.
-    std::optional<Held> create(int& error) const;
+    // A new draft for a new pass, held, not yet saved.
+    Result<Held, DraftReason> create() const;
 
     // Moves draft `name` out of the way as "<name>.unreadable-<time>", kept
     // for whoever wants to look into it; its new path, or empty when it could

@@ -52,6 +52,11 @@ using namespace std::chrono_literals;
 using test::ScratchFolder;
 using Names = std::set<std::string>;
 
+// 0 for a draft saved or removed, else the errno of the failure.
+int errno_of(const DraftStatus& status) {
+    return status ? 0 : status.error().sys_errno;
+}
+
 Draft sample_draft() {
     Draft draft;
     draft.set_name = test::sjis("詩人さんに１００の質問");
@@ -115,10 +120,12 @@ struct StoreFixture {
     const fs::path& folder() const { return store.folder(); }
 
     Held create() const {
-        int error = 0;
-        std::optional<Held> held = store.create(error);
-        if (!held) throw std::runtime_error(std::string("create: ") + std::strerror(error));
-        return std::move(*held);
+        Result<Held, DraftReason> held = store.create();
+        if (!held) {
+            throw std::runtime_error(std::string("create: ") +
+                                     std::strerror(held.error().sys_errno));
+        }
+        return std::move(held).value();
     }
 
     // A file in the store's folder, as an earlier program or someone else left it.
@@ -504,7 +511,7 @@ TEST(DraftStore, SavesAPrivateDraftThatLoadsBack) {
     for (auto& answer : largest.answers) answer = std::string(999, 'y');
     largest.answers[0].clear();  // slot 0 is never used
     for (const Draft& draft : {sample_draft(), largest}) {
-        ASSERT_EQ(held.save(draft), 0);
+        ASSERT_EQ(errno_of(held.save(draft)), 0);
         const Found found = held.load();
         EXPECT_EQ(found.name, held.name());
         ASSERT_EQ(found.problem, Problem::none);
@@ -527,7 +534,7 @@ TEST(DraftStore, OffersAndTakesTheDraftThePreviousVersionLeft) {
     const std::optional<Held> held = f.store.take("draft");
     ASSERT_TRUE(held);
     EXPECT_EQ(held->load().draft, version_1_fixture());
-    ASSERT_EQ(held->save(sample_draft()), 0);  // goes on in the current format
+    ASSERT_EQ(errno_of(held->save(sample_draft())), 0);  // goes on in the current format
     EXPECT_TRUE(test::read_file(f.folder() / "draft").starts_with("mirevo-draft 2\n"));
     EXPECT_EQ(held->load().draft, sample_draft());
 }
@@ -585,7 +592,7 @@ TEST(DraftStore, AHeldDraftIsNeitherOfferedNorTaken) {
     const StoreFixture f;
     std::optional<Held> held = f.create();
     const std::string name = held->name();
-    ASSERT_EQ(held->save(sample_draft()), 0);
+    ASSERT_EQ(errno_of(held->save(sample_draft())), 0);
 
     EXPECT_TRUE(f.store.free_drafts().empty());
     EXPECT_FALSE(f.store.take(name));
@@ -610,14 +617,14 @@ TEST(DraftStore, CreatedDraftsHaveNamesOfTheirOwnAndRemoveLeavesNothing) {
     Held second = f.create();
     EXPECT_NE(first.name(), second.name());
     EXPECT_TRUE(first.name().starts_with("draft-")) << first.name();
-    ASSERT_EQ(first.save(sample_draft()), 0);
-    ASSERT_EQ(second.save(numbered(2)), 0);
+    ASSERT_EQ(errno_of(first.save(sample_draft())), 0);
+    ASSERT_EQ(errno_of(second.save(numbered(2))), 0);
     EXPECT_EQ(first.load().draft, sample_draft());
     EXPECT_EQ(second.load().draft, numbered(2));
 
-    EXPECT_EQ(first.remove(), 0);
+    EXPECT_EQ(errno_of(first.remove()), 0);
     EXPECT_EQ(test::names_in(f.folder()), (Names{second.name(), second.name() + ".lock"}));
-    EXPECT_EQ(second.remove(), 0);
+    EXPECT_EQ(errno_of(second.remove()), 0);
     EXPECT_EQ(test::names_in(f.folder()), Names{});
 }
 
@@ -658,10 +665,14 @@ TEST(DraftStore, AFailedSaveKeepsTheEarlierDraftWhole) {
         SCOPED_TRACE(c.name);
         const StoreFixture f;
         const Held held = f.create();
-        ASSERT_EQ(held.save(sample_draft()), 0);
+        ASSERT_EQ(errno_of(held.save(sample_draft())), 0);
         {
             const CallsInPlace calls(failing(c.error, c.put_in));
-            EXPECT_EQ(held.save(later), c.error);
+            const DraftStatus saved = held.save(later);
+            EXPECT_EQ(errno_of(saved), c.error);
+            if (!saved) {
+                EXPECT_EQ(saved.reason(), DraftReason::cannot_save);
+            }
         }
         expect_earlier_kept(f, held, sample_draft());
     }
@@ -670,12 +681,12 @@ TEST(DraftStore, AFailedSaveKeepsTheEarlierDraftWhole) {
 TEST(DraftStore, ASaveBeyondTheFileSizeLimitKeepsTheEarlierDraftWhole) {
     const StoreFixture f;
     const Held held = f.create();
-    ASSERT_EQ(held.save(sample_draft()), 0);
+    ASSERT_EQ(errno_of(held.save(sample_draft())), 0);
     Draft later = sample_draft();
     later.answers[3] = std::string(999, 'l');
     {
         const test::FileSizeLimit disk_full(64);
-        EXPECT_EQ(held.save(later), EFBIG);
+        EXPECT_EQ(errno_of(held.save(later)), EFBIG);
     }
     expect_earlier_kept(f, held, sample_draft());
 }
@@ -686,7 +697,7 @@ TEST(DraftStore, ASaveReplacesADanglingLinkAndCreatesNothingWhereItPoints) {
     const fs::path target = f.scratch / "elsewhere";
     fs::create_symlink(target, f.folder() / held.name());
 
-    ASSERT_EQ(held.save(sample_draft()), 0);
+    ASSERT_EQ(errno_of(held.save(sample_draft())), 0);
     EXPECT_EQ(mode_of(f.folder() / held.name()), S_IFREG | 0600u);
     EXPECT_FALSE(fs::exists(fs::symlink_status(target)));
     EXPECT_EQ(held.load().draft, sample_draft());
@@ -702,7 +713,7 @@ TEST(DraftStore, ALinkToAFileOutsideIsNeitherReadNorWrittenThrough) {
     fs::create_symlink(outside, f.folder() / held.name());
 
     EXPECT_EQ(held.load().problem, Problem::not_regular);
-    ASSERT_EQ(held.save(sample_draft()), 0);
+    ASSERT_EQ(errno_of(held.save(sample_draft())), 0);
     EXPECT_EQ(test::read_file(outside), outside_bytes);
     EXPECT_EQ(mode_of(outside), S_IFREG | 0644u);
     EXPECT_EQ(mode_of(f.folder() / held.name()), S_IFREG | 0600u);
@@ -759,9 +770,10 @@ TEST(DraftStore, AStateFolderThatIsALinkIsNeitherReadNorWritten) {
     fs::create_directories(f.folder().parent_path());
     fs::create_symlink(elsewhere, f.folder());
 
-    int error = 0;
-    EXPECT_FALSE(f.store.create(error));
-    EXPECT_EQ(error, ELOOP);
+    const Result<Held, DraftReason> created = f.store.create();
+    ASSERT_FALSE(created);
+    EXPECT_EQ(created.reason(), DraftReason::cannot_create);
+    EXPECT_EQ(created.error().sys_errno, ELOOP);
     EXPECT_TRUE(f.store.free_drafts().empty());
     EXPECT_FALSE(f.store.take("draft-planted"));
     EXPECT_TRUE(f.store.set_aside("draft-planted").empty());
@@ -772,11 +784,11 @@ TEST(DraftStore, AFolderThatRefusesRemovalGetsTheDraftMarkedFinished) {
     const StoreFixture f;
     Held held = f.create();
     const std::string name = held.name();
-    ASSERT_EQ(held.save(sample_draft()), 0);
+    ASSERT_EQ(errno_of(held.save(sample_draft())), 0);
     {
         const CallsInPlace calls(
             failing(EACCES, [](files::SystemCalls& c) { c.unlink = failing_unlink; }));
-        EXPECT_EQ(held.remove(), 0);
+        EXPECT_EQ(errno_of(held.remove()), 0);
         EXPECT_TRUE(fs::exists(f.folder() / name)) << "the removal was refused";
         EXPECT_TRUE(f.store.free_drafts().empty()) << "an ended pass is not offered again";
     }
@@ -792,10 +804,10 @@ struct Reports {
     std::mutex mutex;
     std::vector<int> errors;
 
-    std::function<void(int)> callback() {
-        return [this](int error) {
+    Saver::Report callback() {
+        return [this](const Failure<DraftReason>& failure) {
             const std::lock_guard lock(mutex);
-            errors.push_back(error);
+            errors.push_back(failure.sys_errno);
         };
     }
     std::vector<int> taken() {
@@ -842,7 +854,7 @@ TEST(DraftSaver, SaveNowWinsOverTheDraftsWaitingBeforeIt) {
     Saver saver(f.store, reports.callback());
 
     for (int number = 1; number <= 10; ++number) saver.save_later(numbered(number));
-    EXPECT_EQ(saver.save_now(numbered(99)), 0);
+    EXPECT_EQ(errno_of(saver.save_now(numbered(99))), 0);
     saver.wait_idle();
 
     EXPECT_EQ(on_disk(f, saver), numbered(99));
@@ -856,14 +868,14 @@ TEST(DraftSaver, ReportsEachFailedSaveAndGoesOnOnceTheDiskDoes) {
     const StoreFixture f;
     Reports reports;
     Saver saver(f.store, reports.callback());
-    ASSERT_EQ(saver.save_now(numbered(1)), 0);
+    ASSERT_EQ(errno_of(saver.save_now(numbered(1))), 0);
     {
         const CallsInPlace calls(
             failing(ENOSPC, [](files::SystemCalls& c) { c.write = failing_write; }));
         saver.save_later(numbered(2));
         saver.wait_idle();
         EXPECT_EQ(reports.taken(), std::vector<int>{ENOSPC});
-        EXPECT_EQ(saver.save_now(numbered(3)), ENOSPC);
+        EXPECT_EQ(errno_of(saver.save_now(numbered(3))), ENOSPC);
         EXPECT_EQ(reports.taken(), (std::vector<int>{ENOSPC, ENOSPC}));
         EXPECT_EQ(on_disk(f, saver), numbered(1));
     }
@@ -877,16 +889,16 @@ TEST(DraftSaver, DiscardRemovesTheDraftAndNothingIsSavedAfter) {
     const StoreFixture f;
     SlowDiskInPlace disk;
     Saver saver(f.store, {});
-    ASSERT_EQ(saver.save_now(numbered(1)), 0);
+    ASSERT_EQ(errno_of(saver.save_now(numbered(1))), 0);
     for (int number = 2; number <= 5; ++number) saver.save_later(numbered(number));
 
-    EXPECT_EQ(saver.discard(), 0);
+    EXPECT_EQ(errno_of(saver.discard()), 0);
     EXPECT_TRUE(f.store.free_drafts().empty());
     EXPECT_EQ(test::names_in(f.folder()), Names{});
 
     saver.save_later(numbered(6));
     saver.wait_idle();
-    EXPECT_EQ(saver.save_now(numbered(7)), 0);
+    EXPECT_EQ(errno_of(saver.save_now(numbered(7))), 0);
     EXPECT_EQ(test::names_in(f.folder()), Names{}) << "a discarded pass stays discarded";
 }
 
