@@ -6,12 +6,17 @@
 # and for CI:
 #   make test-package  make test on a build made as the package's, then the
 #                      package from that very build (compiled once for both)
+# and for the browser edition:
+#   make web      builds the static site into build-web/site/
+#   make web-run  builds it and serves it on http://127.0.0.1:8080/
 BUILD ?= build
 PKG_BUILD ?= build-pkg
+WEB_CORE ?= build-wasm/web
+WEB_SITE ?= build-web/site
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all setup configure build run test package test-package clean
+.PHONY: all setup configure build run test package test-package clean web web-run
 
 # ccache, where the machine has it, keeps its cache outside the clone.
 launcher = $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
@@ -55,5 +60,13 @@ test-package: setup
 	@$(MAKE) test
 	@cd $(BUILD) && cpack -G DEB -B $(abspath $(PKG_BUILD))
 
+# The site is static: any host serves $(WEB_SITE) as it is.
+web: web-core
+	@node web/build.mjs $(WEB_CORE) $(WEB_SITE)
+
+web-run: web
+	@echo "Serving $(WEB_SITE) on http://127.0.0.1:8080/ (Ctrl+C stops)"
+	@python3 -m http.server 8080 --bind 127.0.0.1 --directory $(WEB_SITE)
+
 clean:
-	rm -rf $(BUILD) $(PKG_BUILD)
+	rm -rf $(BUILD) $(PKG_BUILD) build-web

@@ -56,3 +56,11 @@ if [[ ! -d $web/node_modules || $web/package-lock.json -nt $web/node_modules ]];
     (cd "$web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
     touch "$web/node_modules"
 fi
+
+# The browser edition's build tools (esbuild and TypeScript), as locked.
+site=$(cd "$(dirname "$0")/../web" && pwd)
+if [[ ! -d $site/node_modules || $site/package-lock.json -nt $site/node_modules ]]; then
+    echo "Installing the browser edition's build tools (npm ci in web)"
+    (cd "$site" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+    touch "$site/node_modules"
+fi

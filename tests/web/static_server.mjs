@@ -1,5 +1,6 @@
 // A static file server on 127.0.0.1 for the page checks and the Lighthouse
-// measurement: the files of one folder, pages as UTF-8 HTML, nothing else.
+// measurement and the browser edition's site: the files of one folder, pages
+// as UTF-8 HTML, a folder's address as its index.html, nothing else.
 
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
@@ -11,6 +12,9 @@ const kTypes = {
     '.jpg': 'image/jpeg',
     '.svg': 'image/svg+xml',
     '.css': 'text/css; charset=utf-8',
+    '.js': 'text/javascript; charset=utf-8',
+    '.wasm': 'application/wasm',
+    '.txt': 'text/plain',
 };
 
 // Serves `folder` on a free port; resolves to { origin, close() }.
@@ -19,7 +23,8 @@ export async function serveFolder(folder) {
     const server = createServer(async (request, response) => {
         let file = null;
         try {
-            const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+            let path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+            if (path.endsWith('/')) path += 'index.html';
             const candidate = resolve(root, '.' + path);
             if (candidate.startsWith(root + sep)) file = candidate;
         } catch {

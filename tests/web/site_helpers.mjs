@@ -1,0 +1,196 @@
+// The browser edition's site as its checks drive it: Debian's Chromium,
+// controls found by role and name as assistive technology finds them, keys
+// pressed as a keyboard user presses them, and downloads caught on disk.
+
+import { existsSync, mkdirSync, readFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+
+import { freshProfile, launchOptions, requireChromium } from './chromium.mjs';
+
+export const here = dirname(fileURLToPath(import.meta.url));
+export const kPolicy =
+    "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'unsafe-inline'; object-src 'none'; base-uri 'none'; frame-src blob:";
+
+export async function loadModule(name, entry) {
+    const path = join(here, 'node_modules', name, entry);
+    if (!existsSync(path)) throw new Error(`tests/web/node_modules lacks ${name}: run scripts/setup.sh`);
+    return import(pathToFileURL(path).href);
+}
+
+export async function launch() {
+    requireChromium();
+    const puppeteer = (await loadModule('puppeteer-core', 'lib/esm/puppeteer/puppeteer-core.js')).default;
+    const profile = freshProfile();
+    const browser = await puppeteer.launch(launchOptions(profile.dir));
+    return {
+        browser,
+        close: async () => {
+            await browser.close().catch(() => undefined);
+            profile.remove();
+        },
+    };
+}
+
+// A page of the site at a width, light or dark, with or without touch. Every
+// request to another origin, every failed script and every blocked resource
+// is kept in `page.problems`.
+export async function openSite(browser, origin, { width = 375, height = 740, dark = false, touch = false } = {}) {
+    const page = await browser.newPage();
+    page.problems = [];
+    page.setDefaultTimeout(60_000);
+    await page.setViewport({ width, height, isMobile: touch, hasTouch: touch, deviceScaleFactor: 1 });
+    await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: dark ? 'dark' : 'light' }]);
+    page.on('request', (request) => {
+        const url = request.url();
+        if (!url.startsWith(origin) && !url.startsWith('blob:') && !url.startsWith('data:')) {
+            page.problems.push(`request to another host: ${url}`);
+        }
+    });
+    page.on('pageerror', (error) => page.problems.push(`script error: ${error.message}`));
+    page.on('console', (message) => {
+        if (message.type() === 'error') page.problems.push(`console: ${message.text()}`);
+    });
+    await page.evaluateOnNewDocument(() => {
+        document.addEventListener('securitypolicyviolation', (event) => {
+            (window.__cspViolations ||= []).push(`${event.violatedDirective} ${event.blockedURI}`);
+        });
+    });
+    await page.goto(`${origin}/`, { waitUntil: 'load' });
+    await waitForScreen(page, 'start');
+    return page;
+}
+
+export async function waitForScreen(page, name) {
+    await page.waitForSelector(`main[data-screen="${name}"]`);
+    // The screen's first focus is set as it shows.
+    await page.waitForFunction(() => document.activeElement && document.activeElement !== document.body);
+}
+
+// A control by its role and accessible name.
+export async function control(page, role, name) {
+    return page.waitForSelector(`::-p-aria([name="${name}"][role="${role}"])`);
+}
+
+export async function focusedName(page) {
+    const snapshot = await page.accessibility.snapshot({ interestingOnly: false });
+    const find = (node) => {
+        if (node.focused) return node;
+        for (const child of node.children ?? []) {
+            const hit = find(child);
+            if (hit) return hit;
+        }
+        return null;
+    };
+    const node = find(snapshot);
+    return node ? { role: node.role, name: node.name } : null;
+}
+
+export async function press(page, key, times = 1) {
+    for (let i = 0; i < times; i++) await page.keyboard.press(key);
+}
+
+export async function chord(page, modifier, key) {
+    await page.keyboard.down(modifier);
+    await page.keyboard.press(key);
+    await page.keyboard.up(modifier);
+}
+
+// Downloads of this browser go to `folder`; resolves names as they complete.
+export async function catchDownloads(browser, folder) {
+    mkdirSync(folder, { recursive: true });
+    const session = await browser.target().createCDPSession();
+    const done = new Map();
+    const waiting = new Map();
+    const names = new Map();
+    session.on('Browser.downloadWillBegin', (event) => names.set(event.guid, event.suggestedFilename));
+    session.on('Browser.downloadProgress', (event) => {
+        if (event.state !== 'completed' && event.state !== 'canceled') return;
+        const name = names.get(event.guid);
+        done.set(name, event.state);
+        waiting.get(name)?.(event.state);
+    });
+    const behave = (behavior) =>
+        session.send('Browser.setDownloadBehavior', { behavior, downloadPath: folder, eventsEnabled: true });
+    await behave('allow');
+    return {
+        allow: () => behave('allow'),
+        deny: () => behave('deny'),
+        // The bytes of the download NAME once it is complete.
+        async bytes(name) {
+            const state =
+                done.get(name) ??
+                (await new Promise((resolve, reject) => {
+                    waiting.set(name, resolve);
+                    setTimeout(() => reject(new Error(`no download of ${name}`)), 60_000);
+                }));
+            if (state !== 'completed') throw new Error(`the download of ${name} was ${state}`);
+            done.delete(name);
+            return readFileSync(join(folder, name));
+        },
+        forget(name) {
+            done.delete(name);
+        },
+    };
+}
+
+// The genres and titles as the site's lists show them.
+export async function listed(page, label) {
+    const list = await control(page, label === 'ジャンル指定' ? 'combobox' : 'listbox', label);
+    return list.evaluate((select) => [...select.options].map((option) => option.textContent));
+}
+
+// Tabs on until the control named `name` has the focus.
+export async function tabTo(page, name, limit = 30) {
+    for (let i = 0; i < limit; i++) {
+        const focused = await focusedName(page);
+        if (focused?.name === name) return;
+        await page.keyboard.press('Tab');
+    }
+    throw new Error(`Tab never reached ${name}`);
+}
+
+// From the main screen to the first question, by the keyboard alone.
+export async function keyboardToQuestions(page, { genre, title }) {
+    await page.keyboard.press('Enter'); // 作成 has the focus
+    await waitForScreen(page, 'select');
+    const genres = await listed(page, 'ジャンル指定');
+    await press(page, 'ArrowDown', genres.indexOf(genre));
+    await page.keyboard.press('Tab');
+    const titles = await listed(page, '質問セット');
+    if (!titles.includes(title)) throw new Error(`${title} is not listed under ${genre}`);
+    await press(page, 'ArrowDown', titles.indexOf(title) + 1);
+    await page.keyboard.press('Enter');
+    await waitForScreen(page, 'war');
+    await page.keyboard.press('Enter'); // 規約を読んだ has the focus
+    await waitForScreen(page, 'answer');
+}
+
+// Every answer typed as an input method commits its text, then Ctrl+Enter.
+export async function keyboardAnswers(page, answers) {
+    for (let n = 1; n <= 100; n++) {
+        const text = answers[n - 1] ?? '';
+        if (text) await page.keyboard.sendCharacter(text);
+        await chord(page, 'Control', 'Enter');
+    }
+    await waitForScreen(page, 'desin');
+}
+
+// The design screen to the written page, by the keyboard alone.
+export async function keyboardDesignAndName(page, { designs, design, modern, noindex, name }) {
+    // The focus starts on the first design, none chosen.
+    await page.keyboard.press('Space');
+    await press(page, 'ArrowDown', designs.indexOf(design));
+    await tabTo(page, modern ? '今のWeb向け（UTF-8・スマホ対応）' : '当時のまま（Shift_JIS）');
+    await page.keyboard.press('Space');
+    if (modern && noindex) {
+        await tabTo(page, '検索エンジンに載せない');
+        await page.keyboard.press('Space');
+    }
+    await tabTo(page, '決定');
+    await page.keyboard.press('Enter');
+    await waitForScreen(page, 'filemirevo');
+    await page.keyboard.sendCharacter(name);
+    await page.keyboard.press('Enter');
+    await waitForScreen(page, 'last');
+}

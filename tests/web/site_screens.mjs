@@ -1,0 +1,65 @@
+#!/usr/bin/env node
+// Screenshots of every screen of the browser edition, as a reader's browser
+// shows them: for the README (docs/web) and for looking at a change.
+//   node tests/web/site_screens.mjs SITE_FOLDER OUT_FOLDER [WIDTH[xHEIGHT]] [dark]
+
+import { mkdirSync } from 'node:fs';
+import { join } from 'node:path';
+
+import { chord, control, keyboardToQuestions, launch, openSite, waitForScreen } from './site_helpers.mjs';
+import { serveFolder } from './static_server.mjs';
+
+const [siteArg, outArg, sizeArg = '375x740', scheme] = process.argv.slice(2);
+if (!siteArg || !outArg) {
+    console.error('usage: node tests/web/site_screens.mjs SITE_FOLDER OUT_FOLDER [WIDTHxHEIGHT] [dark]');
+    process.exit(2);
+}
+const [width, height] = sizeArg.split('x').map(Number);
+mkdirSync(outArg, { recursive: true });
+const server = await serveFolder(siteArg);
+const { browser, close } = await launch();
+try {
+    const page = await openSite(browser, server.origin, { width, height: height || 740, dark: scheme === 'dark' });
+    const shot = (name, fullPage = false) => page.screenshot({ path: join(outArg, `${name}.png`), fullPage });
+    await shot('start');
+    await (await control(page, 'button', '作成')).click();
+    await waitForScreen(page, 'select');
+    await page.select('select:first-of-type', '1');
+    await page.focus('select.titles');
+    await page.keyboard.press('ArrowDown');
+    await shot('select');
+    await page.goto(`${server.origin}/`);
+    await waitForScreen(page, 'start');
+    await keyboardToQuestions(page, { genre: 'その他', title: '何処かに繋がる１００の希望' });
+    await page.keyboard.press('Escape');
+    await page.waitForSelector('dialog[open]');
+    await shot('quit_question');
+    await page.keyboard.press('Escape');
+    await page.keyboard.sendCharacter('はじめまして。');
+    await chord(page, 'Control', 'Enter');
+    await page.keyboard.sendCharacter('よろしくお願いします。');
+    await shot('answer');
+    await chord(page, 'Control', 'g');
+    await page.waitForSelector('dialog[open]');
+    await shot('jump_list');
+    await page.keyboard.press('Escape');
+    for (let n = 2; n <= 100; n++) await chord(page, 'Control', 'Enter');
+    await waitForScreen(page, 'desin');
+    await page.keyboard.press('Space');
+    await page.keyboard.press('ArrowDown');
+    await page.waitForSelector('iframe.preview:not([hidden])');
+    await new Promise((resolve) => setTimeout(resolve, 500)); // the frame's own paint
+    await shot('desin');
+    await shot('desin_full', true);
+    await (await control(page, 'button', '決定')).click();
+    await waitForScreen(page, 'filemirevo');
+    await page.keyboard.sendCharacter('jikoshoukai');
+    await shot('filemirevo');
+    await page.keyboard.press('Enter');
+    await waitForScreen(page, 'last');
+    await shot('last');
+    if (page.problems.length) console.error(page.problems.join('\n'));
+} finally {
+    await close();
+    await server.close();
+}

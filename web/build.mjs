@@ -1,0 +1,68 @@
+#!/usr/bin/env node
+// Builds the browser edition's static site into one folder that any static
+// host serves as it is: index.html, styles.css, main.js (the screens, bundled
+// by esbuild), core.js + core.wasm (the core, from `make web-core`) and the
+// sample sets under q_mat/, fetched only when chosen.
+//   node web/build.mjs CORE_FOLDER SITE_FOLDER
+// Types are checked first (tsc --noEmit); a type error fails the build.
+
+import { execFileSync } from 'node:child_process';
+import { copyFileSync, cpSync, existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+
+const web = dirname(fileURLToPath(import.meta.url));
+const root = resolve(web, '..');
+
+function fail(message) {
+  console.error(`make web: ${message}`);
+  process.exit(1);
+}
+
+const [coreArg, siteArg] = process.argv.slice(2);
+if (!coreArg || !siteArg) fail('usage: node web/build.mjs CORE_FOLDER SITE_FOLDER');
+const core = resolve(coreArg);
+const site = resolve(siteArg);
+for (const file of ['core.js', 'core.wasm']) {
+  if (!existsSync(join(core, file))) fail(`${join(core, file)} is missing: run make web-core`);
+}
+const modules = join(web, 'node_modules');
+if (!existsSync(join(modules, 'esbuild')) || !existsSync(join(modules, 'typescript'))) {
+  fail('web/node_modules lacks esbuild or typescript: run scripts/setup.sh (it runs npm ci in web/)');
+}
+
+try {
+  execFileSync(process.execPath, [join(modules, 'typescript/bin/tsc'), '-p', join(web, 'tsconfig.json')], {
+    stdio: 'inherit',
+  });
+} catch {
+  fail('the TypeScript sources do not check (above)');
+}
+
+const esbuild = await import(pathToFileURL(join(modules, 'esbuild/lib/main.js')).href);
+rmSync(site, { recursive: true, force: true });
+mkdirSync(site, { recursive: true });
+await esbuild.build({
+  entryPoints: [join(web, 'src/main.ts')],
+  bundle: true,
+  format: 'esm',
+  target: ['es2020', 'chrome90', 'firefox90', 'safari15'],
+  minify: true,
+  legalComments: 'none',
+  outfile: join(site, 'main.js'),
+  logLevel: 'warning',
+});
+await esbuild.build({
+  entryPoints: [join(web, 'styles.css')],
+  bundle: true,
+  minify: true,
+  target: ['chrome90', 'firefox90', 'safari15'],
+  outfile: join(site, 'styles.css'),
+  logLevel: 'warning',
+});
+writeFileSync(join(site, 'index.html'), readFileSync(join(web, 'index.html')));
+copyFileSync(join(root, 'data/icons/mirevo-32.png'), join(site, 'icon.png'));
+copyFileSync(join(core, 'core.js'), join(site, 'core.js'));
+copyFileSync(join(core, 'core.wasm'), join(site, 'core.wasm'));
+cpSync(join(root, 'data/q_mat'), join(site, 'q_mat'), { recursive: true });
+console.log(`make web: the site is in ${site}`);

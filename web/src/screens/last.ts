@@ -1,0 +1,44 @@
+// Done: the page has gone to the browser's downloads. Its name downloads it
+// again (for a download that did not happen), 開く shows it here.
+
+import { button, h, until } from '../dom';
+import { download, pageBlob } from '../page';
+import { heading, isEscape, show } from '../screen';
+import { desin, last } from '../texts';
+import type { WrittenPage } from './filemirevo';
+
+export function lastScreen(page: WrittenPage, modern: boolean): Promise<void> {
+  const url = URL.createObjectURL(pageBlob(page.bytes, modern));
+  const fileLink = h('a', { href: url, download: page.fileName, class: 'file' }, page.fileName);
+  const open = h(
+    'a',
+    { href: url, target: '_blank', rel: 'noopener', class: 'open' },
+    last.open,
+  );
+  const ok = button(last.ok, { class: 'default' });
+  const label = modern ? desin.modern : desin.classic;
+  return until<void>((settle) => {
+    const finish = () => {
+      // Late enough that an opened tab has its page.
+      setTimeout(() => URL.revokeObjectURL(url), 60_000);
+      settle();
+    };
+    ok.addEventListener('click', finish);
+    show({
+      name: 'last',
+      heading: heading(last.heading),
+      body: [
+        h('p', {}, last.written),
+        h('p', { class: 'edition-note' }, last.edition(label)),
+        h('p', { class: 'file-line' }, fileLink, ' ', open),
+        h('p', { class: 'note' }, last.notSaved(page.fileName)),
+        h('div', { class: 'buttons' }, ok),
+      ],
+      focus: ok,
+      onKey: (event) => {
+        if (isEscape(event)) finish();
+      },
+    });
+    download(url, page.fileName);
+  });
+}

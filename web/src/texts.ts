@@ -1,0 +1,97 @@
+// The screens' own texts, as the desktop wizard shows them. Design names,
+// questions, provider texts and the messages of set reading come from the
+// core; nothing here is part of a page.
+
+export const kAppName = 'Mirevoクリエイター';
+export const kBoxTitle = 'mirevo';
+
+export const start = {
+  lead: 'このダイアログの指示に従って、自分の自己紹介を作ろう!!',
+  output: 'HTML出力されるので、ホームページに使用できます。',
+  group: '作成開始',
+  create: '作成',
+};
+
+export const select = {
+  heading: '答えたい質問を選択してください。',
+  genre: 'ジャンル指定',
+  titles: '質問セット',
+  confirm: '回答する',
+  noTitle: '質問が選択されていません',
+};
+
+export const war = {
+  heading: '注意',
+  lead: '下記リンクが、質問提供者のホームページアドレスです。',
+  link: '質問提供者様サイトへ',
+  linkTip: '質問提供サイト様',
+  terms:
+    '質問を配布して下さっているサイト様により、質問の利用規約が異なるため　　「 必 ず 」規約を確認してきてください。',
+  noQuestions: 'この質問セットには質問がありません。',
+  confirm: '規約を読んだ',
+};
+
+export const answer = {
+  hint: 'ここにあなたの答えを入力',
+  next: '次へ',
+  back: '戻る',
+  nextTip: '次の質問へ (Ctrl+Enter)',
+  jumpTip: '質問の一覧から選んで移動 (Ctrl+G)',
+  noBack: 'これ以上戻れません。',
+  room: (bytes: number) => `残り ${bytes} バイト`,
+  full: (limit: number) => `上限の${limit}バイトに達しました`,
+  jumpButton: (n: number, count: number) => `Q ${n} / ${count}`,
+};
+
+export const jump = {
+  heading: '質問の一覧',
+  lead: '移動する質問を選んでください。番号を打っても選べます。',
+  answered: (count: number, all: number) => `回答済み ${count} / ${all} 問`,
+  go: '移動',
+  done: '回答済み',
+  open: '未回答',
+};
+
+export const desin = {
+  heading: 'お好きなデザインを選択してください。',
+  designs: 'デザイン',
+  preview: (name: string) => `${name}のプレビュー`,
+  edition: 'ページの形式',
+  modern: '今のWeb向け（UTF-8・スマホ対応）',
+  classic: '当時のまま（Shift_JIS）',
+  noindex: '検索エンジンに載せない',
+  credit: 'テンプレートをお借りしたサイト様',
+  creditName: 'ルミナ',
+  confirm: '決定',
+  noDesign: '選択されていません',
+};
+
+export const filemirevo = {
+  heading: 'ファイル名を入力してください。',
+  name: 'ファイル名',
+  suffix: '.html',
+  confirm: '確定',
+  cannotCreate: 'ファイルを生成できませんでした',
+};
+
+export const last = {
+  heading: 'おつかれさまでした',
+  written: 'HTMLを生成しました',
+  edition: (label: string) => `${label}で書き出しました`,
+  open: '開く',
+  notSaved: (fileName: string) =>
+    `ダウンロードされていないときは「${fileName}」を押すと、もう一度保存できます。`,
+  ok: 'OK',
+};
+
+export const common = {
+  cancel: 'キャンセル',
+  ok: 'OK',
+  yes: 'はい',
+  no: 'いいえ',
+  quitTitle: '終了確認',
+  quitQuestion: 'データがすべて消えますが、終了しますか？',
+  cannotOpenSet: '読み込みファイルをオープンできません',
+  loading: '読み込んでいます…',
+  coreFailed: 'このブラウザでは動かせませんでした。',
+};
