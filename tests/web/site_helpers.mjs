@@ -12,6 +12,10 @@ export const here = dirname(fileURLToPath(import.meta.url));
 export const kPolicy =
     "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'unsafe-inline'; object-src 'none'; base-uri 'none'; frame-src blob:";
 
+// What the site itself fetches; a request for anything else came from an
+// answer's markup.
+const kSiteFiles = /^\/(index\.html|main\.js|styles\.css|core\.js|core\.wasm|icon\.png|q_mat\/[^/]+\.txt)?$/;
+
 export async function loadModule(name, entry) {
     const path = join(here, 'node_modules', name, entry);
     if (!existsSync(path)) throw new Error(`tests/web/node_modules lacks ${name}: run scripts/setup.sh`);
@@ -41,19 +45,37 @@ export async function openSite(browser, origin, { width = 375, height = 740, dar
     page.setDefaultTimeout(60_000);
     await page.setViewport({ width, height, isMobile: touch, hasTouch: touch, deviceScaleFactor: 1 });
     await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: dark ? 'dark' : 'light' }]);
-    page.on('request', (request) => {
-        const url = request.url();
-        if (!url.startsWith(origin) && !url.startsWith('blob:') && !url.startsWith('data:')) {
-            page.problems.push(`request to another host: ${url}`);
+    // A request to another host that the policy stopped never left; any
+    // other (answered, or failed on its way out) did.
+    const network = await page.createCDPSession();
+    await network.send('Network.enable');
+    const outside = new Map();
+    network.on('Network.requestWillBeSent', ({ requestId, request }) => {
+        if (/^(blob|data):/.test(request.url)) return;
+        if (!request.url.startsWith(`${origin}/`)) {
+            outside.set(requestId, request.url);
+        } else if (!kSiteFiles.test(new URL(request.url).pathname)) {
+            page.problems.push(`a request for something not of the site: ${request.url}`);
         }
     });
+    network.on('Network.loadingFinished', ({ requestId }) => {
+        if (outside.has(requestId)) page.problems.push(`request to another host: ${outside.get(requestId)}`);
+    });
+    network.on('Network.loadingFailed', ({ requestId, blockedReason, errorText }) => {
+        if (!outside.has(requestId) || blockedReason === 'csp') return;
+        page.problems.push(`request to another host: ${outside.get(requestId)} (${errorText})`);
+    });
     page.on('pageerror', (error) => page.problems.push(`script error: ${error.message}`));
+    // What the policy and the sandbox stop in a preview is them at work; the
+    // site's own violations are caught as events below.
     page.on('console', (message) => {
-        if (message.type() === 'error') page.problems.push(`console: ${message.text()}`);
+        if (message.type() !== 'error' || message.location()?.url?.startsWith('blob:')) return;
+        if (/Content Security Policy|sandboxed/.test(message.text())) return;
+        page.problems.push(`console: ${message.text()}`);
     });
     await page.evaluateOnNewDocument(() => {
         document.addEventListener('securitypolicyviolation', (event) => {
-            (window.__cspViolations ||= []).push(`${event.violatedDirective} ${event.blockedURI}`);
+            (window.__cspViolations ||= []).push(`${event.violatedDirective} ${event.blockedURI} in ${event.documentURI} ${event.sourceFile}:${event.lineNumber} ${event.sample}`);
         });
     });
     await page.goto(`${origin}/`, { waitUntil: 'load' });
@@ -142,12 +164,13 @@ export async function listed(page, label) {
 
 // Tabs on until the control named `name` has the focus.
 export async function tabTo(page, name, limit = 30) {
+    const names = [name].flat();
     for (let i = 0; i < limit; i++) {
         const focused = await focusedName(page);
-        if (focused?.name === name) return;
+        if (names.includes(focused?.name)) return focused.name;
         await page.keyboard.press('Tab');
     }
-    throw new Error(`Tab never reached ${name}`);
+    throw new Error(`Tab never reached ${names.join(' or ')}`);
 }
 
 // From the main screen to the first question, by the keyboard alone.
@@ -181,8 +204,11 @@ export async function keyboardDesignAndName(page, { designs, design, modern, noi
     // The focus starts on the first design, none chosen.
     await page.keyboard.press('Space');
     await press(page, 'ArrowDown', designs.indexOf(design));
-    await tabTo(page, modern ? '今のWeb向け（UTF-8・スマホ対応）' : '当時のまま（Shift_JIS）');
-    await page.keyboard.press('Space');
+    // Tab enters the editions at the one chosen; an arrow key takes the other.
+    const editions = ['今のWeb向け（UTF-8・スマホ対応）', '当時のまま（Shift_JIS）'];
+    const wanted = editions[modern ? 0 : 1];
+    if ((await tabTo(page, editions)) !== wanted) await page.keyboard.press('ArrowDown');
+    if ((await focusedName(page))?.name !== wanted) throw new Error(`the arrow key did not reach ${wanted}`);
     if (modern && noindex) {
         await tabTo(page, '検索エンジンに載せない');
         await page.keyboard.press('Space');
@@ -193,4 +219,16 @@ export async function keyboardDesignAndName(page, { designs, design, modern, noi
     await page.keyboard.sendCharacter(name);
     await page.keyboard.press('Enter');
     await waitForScreen(page, 'last');
+}
+
+// What went wrong in the site itself so far: requests elsewhere, script
+// errors, and what its own policy had to stop.
+export async function problems(page) {
+    // The core reads an answer's HTML with the browser's parser in an inert
+    // document, where the policy refuses to compile its event attributes:
+    // the policy at work, nothing of the site's own.
+    const violations = (await page.evaluate(() => window.__cspViolations || []).catch(() => [])).filter(
+        (v) => !/^script-src-attr inline .*\/core\.js:/.test(v),
+    );
+    return [...page.problems, ...violations.map((v) => `the site's policy stopped ${v}`)];
 }

@@ -98,23 +98,27 @@ export function answerScreen(pass: Pass, state: AnswerState): Promise<boolean> {
   const cancel = button(common.cancel);
   let kept = '';
   let composing = false;
+  // Set when the last edit was cut at the limit, so that the sign shows
+  // even when a wide character leaves a byte unused.
+  let cut = false;
 
   const showRoom = () => {
     const left = answerLimit - pass.answerBytes(edit.value);
-    const full = left <= 0;
+    const full = left <= 0 || cut;
     room.textContent = full ? `${texts.room(0)}　${texts.full(answerLimit)}` : texts.room(left);
     room.classList.toggle('full', full);
   };
   const keepWithinLimit = () => {
-    const cut = fitEdit(
+    const fitted = fitEdit(
       (text) => pass.answerBytes(text),
       (text) => pass.fitAnswer(text),
       kept,
       edit.value,
     );
-    if (cut) {
-      edit.value = cut.text;
-      edit.setSelectionRange(cut.caret, cut.caret);
+    cut = fitted !== null;
+    if (fitted) {
+      edit.value = fitted.text;
+      edit.setSelectionRange(fitted.caret, fitted.caret);
     }
     kept = edit.value;
     showRoom();
@@ -125,6 +129,7 @@ export function answerScreen(pass: Pass, state: AnswerState): Promise<boolean> {
     jumpButton.textContent = texts.jumpButton(n, questionCount);
     edit.value = shownAnswer(pass, n);
     kept = edit.value;
+    cut = false;
     showRoom();
     // Typing goes straight into the answer, after what is already there.
     edit.focus();

@@ -52,9 +52,9 @@ export function selectScreen(catalogue: Genre[]): Promise<SetTitle | null> {
   );
 
   return until((settle) => {
-    // A list box takes Enter without submitting; here Enter confirms.
-    titleList.addEventListener('keydown', (event) => {
-      if (event.key === 'Enter') {
+    // The lists take Enter without submitting; here Enter confirms.
+    form.addEventListener('keydown', (event) => {
+      if (event.key === 'Enter' && event.target instanceof HTMLSelectElement) {
         event.preventDefault();
         form.requestSubmit();
       }
