@@ -61,7 +61,7 @@ test-package: setup
 	@cd $(BUILD) && cpack -G DEB -B $(abspath $(PKG_BUILD))
 
 # The site is static: any host serves $(WEB_SITE) as it is.
-web: web-core
+web: setup web-core
 	@node web/build.mjs $(WEB_CORE) $(WEB_SITE)
 
 web-run: web

@@ -15,14 +15,17 @@ packages=(
     # make test: the modern page in headless Chromium and the Nu HTML checker
     # (a Java program), driven by node (tests/web).
     chromium openjdk-17-jre-headless nodejs
+    # make web (and make test, which checks the site): the core for the
+    # browser, built with Debian's emscripten.
+    emscripten
 )
 if [[ "${1:-}" == "--ci" ]]; then
     # Sanitizer and fuzzing builds, screenshots under a real X server, the
     # checks of the package and of the desktop files it installs, and the
-    # core built for WebAssembly and run by node.
+    # core run by node.
     # clang-format checks the sources' layout; ccache keeps CI's builds short.
     packages+=(clang libclang-rt-14-dev xvfb xauth lintian desktop-file-utils appstream
-        emscripten nodejs clang-format ccache)
+        clang-format ccache)
 fi
 
 missing=()

@@ -102,7 +102,11 @@ async function runPass(core: MirevoCore, catalogue: Genre[], designs: string[]):
 
 async function main(): Promise<void> {
   const corePromise = loadCore();
-  corePromise.catch(() => undefined);
+  // From here 作成 answers at once; the size budget measures up to this point.
+  corePromise.then(
+    () => (document.body.dataset.core = 'ready'),
+    () => (document.body.dataset.core = 'failed'),
+  );
   for (;;) {
     await startScreen();
     let core: MirevoCore;
