@@ -1,17 +1,18 @@
 #!/usr/bin/env node
 // Screenshots of every screen of the browser edition, as a reader's browser
 // shows them: for the README (docs/web) and for looking at a change.
-//   node tests/web/site_screens.mjs SITE_FOLDER OUT_FOLDER [WIDTH[xHEIGHT]] [dark]
+//   node tests/web/site_screens.mjs SITE_FOLDER OUT_FOLDER [WIDTHxHEIGHT] [PREFIX] [dark]
+// writes OUT_FOLDER/PREFIXscreen.png for each screen (PREFIX: for example phone-).
 
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 
-import { chord, control, keyboardToQuestions, launch, openSite, waitForScreen } from './site_helpers.mjs';
+import { chord, control, launch, openSite, waitForScreen } from './site_helpers.mjs';
 import { serveFolder } from './static_server.mjs';
 
-const [siteArg, outArg, sizeArg = '375x740', scheme] = process.argv.slice(2);
+const [siteArg, outArg, sizeArg = '375x740', prefix = '', scheme] = process.argv.slice(2);
 if (!siteArg || !outArg) {
-    console.error('usage: node tests/web/site_screens.mjs SITE_FOLDER OUT_FOLDER [WIDTHxHEIGHT] [dark]');
+    console.error('usage: node tests/web/site_screens.mjs SITE_FOLDER OUT_FOLDER [WIDTHxHEIGHT] [PREFIX] [dark]');
     process.exit(2);
 }
 const [width, height] = sizeArg.split('x').map(Number);
@@ -20,17 +21,26 @@ const server = await serveFolder(siteArg);
 const { browser, close } = await launch();
 try {
     const page = await openSite(browser, server.origin, { width, height: height || 740, dark: scheme === 'dark' });
-    const shot = (name, fullPage = false) => page.screenshot({ path: join(outArg, `${name}.png`), fullPage });
+    const shot = (name, fullPage = false) => page.screenshot({ path: join(outArg, `${prefix}${name}.png`), fullPage });
     await shot('start');
     await (await control(page, 'button', '作成')).click();
     await waitForScreen(page, 'select');
-    await page.select('select:first-of-type', '1');
+    await page.select('select:first-of-type', '4');
     await page.focus('select.titles');
     await page.keyboard.press('ArrowDown');
     await shot('select');
     await page.goto(`${server.origin}/`);
     await waitForScreen(page, 'start');
-    await keyboardToQuestions(page, { genre: 'その他', title: '何処かに繋がる１００の希望' });
+    await page.keyboard.press('Enter');
+    await waitForScreen(page, 'select');
+    for (let i = 0; i < 5; i++) await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('Tab');
+    for (let i = 0; i < 2; i++) await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('Enter');
+    await waitForScreen(page, 'war');
+    await shot('war');
+    await page.keyboard.press('Enter');
+    await waitForScreen(page, 'answer');
     await page.keyboard.press('Escape');
     await page.waitForSelector('dialog[open]');
     await shot('quit_question');
