@@ -21,8 +21,7 @@ packages=(
 )
 if [[ "${1:-}" == "--ci" ]]; then
     # Sanitizer and fuzzing builds, screenshots under a real X server, the
-    # checks of the package and of the desktop files it installs, and the
-    # core run by node.
+    # checks of the package and of the desktop files it installs.
     # clang-format checks the sources' layout; ccache keeps CI's builds short.
     packages+=(clang libclang-rt-14-dev xvfb xauth lintian desktop-file-utils appstream
         clang-format ccache)
