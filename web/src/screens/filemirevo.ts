@@ -57,7 +57,10 @@ export function filemirevoScreen(pass: Pass, typed: { name: string }): Promise<W
       }
       let bytes: Uint8Array;
       try {
+        const started = performance.now();
         bytes = pass.render();
+        // For the benchmark: how long the page took to write.
+        performance.measure('mirevo:render', { start: started });
       } catch (error) {
         await inform(`${filemirevo.cannotCreate}\n${String(error)}`, true);
         backToName();
