@@ -300,6 +300,26 @@ async function tooLong(browser, origin) {
         await (await control(page, 'button', '戻る')).click();
         if ((await box.evaluate((t) => t.value)) !== kept) fail('the answer at the limit was not kept whole');
         if ((await room()) !== '残り 1 バイト') fail(`the room reads ${await room()}`);
+
+        // The question list: the answered one marked, a typed number chosen,
+        // Enter goes there with the focus in its answer; the answer on screen is kept.
+        await chord(page, 'Control', 'g');
+        const list = await control(page, 'listbox', '質問の一覧');
+        const first = await list.evaluate((s) => s.options[0].textContent);
+        if (!first.startsWith('1　回答済み')) fail(`the list's first row reads ${first}`);
+        await page.keyboard.type('50');
+        await page.keyboard.press('Enter');
+        await page.waitForSelector('dialog[open]', { hidden: true });
+        const shown = await page.$eval('h1', (h) => h.textContent);
+        if (!shown.startsWith('050')) fail(`Enter on 50 in the list shows ${shown}`);
+        const focus = await page.evaluate(() => document.activeElement.tagName);
+        if (focus !== 'TEXTAREA') fail(`after the list the focus is on ${focus}`);
+        await page.keyboard.sendCharacter('五十');
+        await chord(page, 'Control', 'g');
+        await control(page, 'listbox', '質問の一覧');
+        await page.keyboard.press('Escape');
+        await page.waitForSelector('dialog[open]', { hidden: true });
+        if ((await box.evaluate((t) => t.value)) !== '五十') fail('the list lost the answer on screen');
         for (const p of await problems(page)) fail(`limit pass: ${p}`);
     } finally {
         await page.close();
@@ -386,7 +406,9 @@ try {
     ]) {
         steps.push([`every screen at ${view.name}`, () => everyScreen(browser, server.origin, view)]);
     }
-    for (const [name, step] of steps) {
+    // SITE_CHECKS_ONLY=text runs only the checks whose names hold it.
+    const only = process.env.SITE_CHECKS_ONLY;
+    for (const [name, step] of steps.filter(([name]) => !only || name.includes(only))) {
         const before = failures.length;
         try {
             await step();
