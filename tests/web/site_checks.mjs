@@ -120,9 +120,16 @@ async function everyScreen(browser, origin, view) {
         await checkScreen(page, view, 'box "質問が選択されていません"');
         await page.keyboard.press('Enter');
         await page.waitForSelector('dialog[open]', { hidden: true });
-        await page.keyboard.press('Escape');
-        await waitForScreen(page, 'start');
-        await keyboardToQuestions(page, kSet);
+        // A genre and a title chosen, then the notice.
+        for (let i = 0; i < 5; i++) await page.keyboard.press('ArrowDown');
+        await page.keyboard.press('Tab');
+        await page.keyboard.press('ArrowDown');
+        await checkScreen(page, view, 'set selection');
+        await page.keyboard.press('Enter');
+        await waitForScreen(page, 'war');
+        await checkScreen(page, view, 'notice');
+        await page.keyboard.press('Enter');
+        await waitForScreen(page, 'answer');
         await page.keyboard.sendCharacter(answers[0]);
         await checkScreen(page, view, 'question screen');
         if (view.width <= 375) {
