@@ -103,9 +103,9 @@ export function answerScreen(pass: Pass, state: AnswerState): Promise<boolean> {
   let cut = false;
 
   const showRoom = () => {
-    const left = answerLimit - pass.answerBytes(edit.value);
-    const full = left <= 0 || cut;
-    room.textContent = full ? `${texts.room(0)}　${texts.full(answerLimit)}` : texts.room(left);
+    const left = Math.max(0, answerLimit - pass.answerBytes(edit.value));
+    const full = left === 0 || cut;
+    room.textContent = full ? `${texts.room(left)}　${texts.full(answerLimit)}` : texts.room(left);
     room.classList.toggle('full', full);
   };
   const keepWithinLimit = () => {
