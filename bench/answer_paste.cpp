@@ -9,12 +9,12 @@
 #include <QPlainTextEdit>
 #include <string>
 
-#include "screens/answer_edit.h"
 #include "text/encoding.h"
+#include "widgets/answer_edit.h"
 
 namespace {
 
-using mirevo::screens::answer_limiter;
+using mirevo::widgets::answer_limiter;
 
 constexpr std::size_t kAnswerMaxBytes = 999;
 

@@ -50,6 +50,7 @@ namespace {
 
 using namespace mirevo::test;
 namespace screens = mirevo::screens;
+namespace widgets = mirevo::widgets;
 namespace answer_ids = screens::answer_ids;
 namespace filemirevo_ids = screens::filemirevo_ids;
 using mirevo::kQuestionCount;
@@ -212,7 +213,7 @@ void answer_steps(QDialog* screen, Run& run, FirstPaint& design_paint) {
     int question = 1;
     const auto next = [&] {
         type_answer(edit, question);
-        press(screen, screens::ok, run.next, run.next_drawn);
+        press(screen, mirevo::widgets::ok, run.next, run.next_drawn);
         ++question;
     };
     while (question < kQuestionCount) next();
@@ -229,7 +230,7 @@ void answer_steps(QDialog* screen, Run& run, FirstPaint& design_paint) {
     type_answer(edit, question);
     QApplication::processEvents();
     design_paint.start();
-    click(screen, screens::ok);
+    click(screen, mirevo::widgets::ok);
 }
 
 // One whole pass over a fresh main screen in a fresh scratch folder.
@@ -264,14 +265,14 @@ Run run_pass_once() {
                   QTest::qWait(kNamingMs);
                   const Moment start = Moment::now();
                   done_paint.start();
-                  click(screen, screens::ok);
+                  click(screen, mirevo::widgets::ok);
                   run.confirm.samples.push_back(since(start));
               })
         .then("last", [&](QDialog* screen) {
             after_paint(done_paint, "completion");
-            click(screen, screens::ok);
+            click(screen, mirevo::widgets::ok);
         });
-    script.run([&] { click(&pass.main_screen, screens::ok); });  // "作成"
+    script.run([&] { click(&pass.main_screen, mirevo::widgets::ok); });  // "作成"
 
     if (run.failure.isEmpty() && !script.done()) run.failure = script.failure();
     if (run.failure.isEmpty() && !boxes.shown().empty()) {

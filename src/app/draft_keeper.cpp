@@ -4,8 +4,8 @@
 
 #include "app/ending.h"
 #include "drafts/draft.h"
-#include "screens/message_box.h"
-#include "screens/system_reason.h"
+#include "widgets/message_box.h"
+#include "widgets/system_reason.h"
 
 namespace mirevo {
 
@@ -49,7 +49,7 @@ void DraftKeeper::discard() {
         warn_once(QStringLiteral(
                       "途中経過のファイルを消せませんでした。"
                       "次に「作成」を押したとき、終えた回答がまた表示されることがあります。\n") +
-                  screens::system_reason(removed.error().sys_errno));
+                  widgets::system_reason(removed.error().sys_errno));
     }
 }
 
@@ -57,14 +57,14 @@ void DraftKeeper::report(int error) {
     warn_once(QStringLiteral("途中経過を保存できませんでした。このまま続けられますが、"
                              "プログラムが異常終了すると、前回保存したところより後に"
                              "入力した内容は失われます。\n") +
-              screens::system_reason(error));
+              widgets::system_reason(error));
 }
 
 void DraftKeeper::warn_once(const QString& text) {
     if (warned_) return;
     warned_ = true;
     QWidget* shown = QApplication::activeModalWidget();
-    screens::msgbox::warn(shown ? shown : main_screen_, text);
+    widgets::msgbox::warn(shown ? shown : main_screen_, text);
 }
 
 }  // namespace mirevo

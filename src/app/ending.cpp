@@ -12,7 +12,7 @@
 #include <iterator>
 
 #include "files/temp_file.h"
-#include "screens/previews.h"
+#include "widgets/previews.h"
 
 namespace mirevo::ending {
 
@@ -79,7 +79,7 @@ void end_now(int signal_number) {
         if (g_taken[i]) ::signal(kEndingSignals[i], SIG_DFL);
     }
     if (const std::function<void()> words = last_words()) words();
-    screens::previews::remove_own_folder();
+    widgets::previews::remove_own_folder();
     files::remove_pending_temp_files();
     ::raise(signal_number);
     ::_exit(128 + signal_number);  // a signal that does not end a program still ends this one

@@ -23,8 +23,9 @@
 
 #include "app/app.h"
 #include "app/ending.h"
-#include "app/start.h"
-#include "screens/previews.h"
+#include "app/pass.h"
+#include "screens/start.h"
+#include "widgets/previews.h"
 
 namespace {
 
@@ -219,10 +220,11 @@ int main(int argc, char** argv) {
 
     mirevo::ending::listen(&application);
 
-    mirevo::start main_screen(mirevo::app::instance().record());
+    mirevo::screens::start main_screen;
+    mirevo::drive_passes(main_screen, mirevo::app::instance().record());
     // Preview folders that killed runs left behind hold answers: gone once
     // the main screen shows.
-    new AfterFirstPaint(&main_screen, &mirevo::screens::previews::remove_abandoned_folders);
+    new AfterFirstPaint(&main_screen, &mirevo::widgets::previews::remove_abandoned_folders);
     if (const std::optional<std::filesystem::path> page = page_argument()) {
         new AfterFirstPaint(&main_screen,
                             [&main_screen, page = *page] { main_screen.open_page(page); });

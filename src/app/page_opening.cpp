@@ -10,8 +10,8 @@
 #include <variant>
 
 #include "reader/page_reader.h"
-#include "screens/message_box.h"
-#include "screens/system_reason.h"
+#include "widgets/message_box.h"
+#include "widgets/system_reason.h"
 
 namespace mirevo {
 
@@ -71,12 +71,12 @@ QString shown_failure(reader::Failure failure) {
 }
 
 void cannot_open(QWidget* owner, const std::filesystem::path& path, const QString& why) {
-    screens::msgbox::warn(
+    widgets::msgbox::warn(
         owner, QStringLiteral("ページを開けませんでした。\n%1\n%2").arg(shown_path(path), why));
 }
 
 bool lose_hand_change(QWidget* owner, const reader::Difference& difference) {
-    return screens::msgbox::ask_default_no(
+    return widgets::msgbox::ask_default_no(
         owner, QStringLiteral("このページは書き出した後に手で変更されています。"
                               "続けると、その変更は失われます。続けますか？\n\n"
                               "最初に違う行: %1 行目 %2")
@@ -90,7 +90,7 @@ std::optional<WizardRecord> open_written_page(const std::filesystem::path& path,
                                               HandChange hand_change) {
     const FileRead file = read_file(path);
     if (file.error != 0) {
-        cannot_open(owner, path, screens::system_reason(file.error));
+        cannot_open(owner, path, widgets::system_reason(file.error));
         return std::nullopt;
     }
     if (file.not_file) {

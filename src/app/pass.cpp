@@ -14,12 +14,13 @@
 #include "screens/desin.h"
 #include "screens/filemirevo.h"
 #include "screens/last.h"
-#include "screens/message_box.h"
 #include "screens/resume_list.h"
 #include "screens/select.h"
-#include "screens/system_reason.h"
+#include "screens/start.h"
 #include "screens/war.h"
 #include "text/encoding.h"
+#include "widgets/message_box.h"
+#include "widgets/system_reason.h"
 
 namespace mirevo {
 
@@ -44,7 +45,7 @@ QString problem_of(const drafts::Found& found) {
                        ? QString()
                        : QStringLiteral("質問セットの名前が正しくありません。");
         case Problem::cannot_read:
-            return screens::system_reason(found.error);
+            return widgets::system_reason(found.error);
         case Problem::not_regular:
         case Problem::not_a_draft:
             return QStringLiteral("このプログラムの続きのファイルではありません。");
@@ -60,14 +61,14 @@ QString problem_of(const drafts::Found& found) {
 // where it is, for that version; any other is moved aside, never deleted.
 void report_unusable(const drafts::Store& store, const drafts::Found& found, QWidget* owner) {
     if (found.problem == drafts::Problem::newer_version) {
-        screens::msgbox::warn(owner,
+        widgets::msgbox::warn(owner,
                               QStringLiteral("新しい版のプログラムで保存された続きがあります。"
                                              "この版では開けないので、そのまま残しておきます。\n%1")
                                   .arg(shown_path(store.folder() / found.name)));
         return;
     }
     const std::filesystem::path aside = store.set_aside(found.name);
-    screens::msgbox::warn(
+    widgets::msgbox::warn(
         owner, QStringLiteral("前回の続きを読み込めませんでした。") + problem_of(found) +
                    (aside.empty()
                         ? QString()
@@ -87,7 +88,7 @@ std::optional<std::size_t> choose_draft(const drafts::Store& store,
                 "この続きは消えずに残り、次に「作成」を押したときにまた選べます。")
                 .arg(title_of(draft))
                 .arg(draft.question);
-        if (!screens::msgbox::ask(owner, question, QString())) return std::nullopt;
+        if (!widgets::msgbox::ask(owner, question, QString())) return std::nullopt;
         return 0;
     }
     std::vector<screens::resume_list::Row> rows;
@@ -102,9 +103,9 @@ std::optional<std::size_t> choose_draft(const drafts::Store& store,
             const drafts::DraftStatus removed =
                 held ? held->remove() : fail(drafts::DraftReason::cannot_remove);
             if (!removed) {
-                screens::msgbox::warn(
+                widgets::msgbox::warn(
                     owner, QStringLiteral("この続きを削除できませんでした。") +
-                               (held ? screens::system_reason(removed.error().sys_errno)
+                               (held ? widgets::system_reason(removed.error().sys_errno)
                                      : QStringLiteral("別のウィンドウで使われています。")));
                 return false;
             }
@@ -132,7 +133,7 @@ std::optional<drafts::Draft> offer_drafts(DraftKeeper& keeper, QWidget* owner) {
     if (!chosen) return std::nullopt;
     std::optional<drafts::Held> held = store.take(usable[*chosen].name);
     if (!held) {
-        screens::msgbox::inform(owner, QStringLiteral("この続きは別のウィンドウで再開されました。"
+        widgets::msgbox::inform(owner, QStringLiteral("この続きは別のウィンドウで再開されました。"
                                                       "新しく作成を始めます。"));
         return std::nullopt;
     }
@@ -167,7 +168,7 @@ void check_same_questions(const WizardRecord& record, const drafts::Draft& draft
         draft.questions_fingerprint == drafts::questions_fingerprint(record)) {
         return;
     }
-    screens::msgbox::inform(
+    widgets::msgbox::inform(
         owner, QStringLiteral("質問セット「%1」のファイルが、続きを保存した後で変わっています。"
                               "質問と答えが合っているか確かめてください。")
                    .arg(title_of(draft)));
@@ -303,6 +304,15 @@ void run_edit_pass(WizardRecord& record, const std::filesystem::path& page, QWid
                            Questions::in_record))
         return;
     design_and_write(record, keeper, main_screen);
+}
+
+void drive_passes(screens::start& main_screen, WizardRecord& record) {
+    QObject::connect(&main_screen, &screens::start::pass_wanted, &main_screen,
+                     [&main_screen, &record] { run_pass(record, &main_screen); });
+    QObject::connect(&main_screen, &screens::start::page_wanted, &main_screen,
+                     [&main_screen, &record](const std::filesystem::path& page) {
+                         run_edit_pass(record, page, &main_screen);
+                     });
 }
 
 }  // namespace mirevo

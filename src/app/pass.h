@@ -15,6 +15,10 @@
 
 class QWidget;
 
+namespace mirevo::screens {
+class start;
+}  // namespace mirevo::screens
+
 namespace mirevo {
 
 void run_pass(WizardRecord& record, QWidget* main_screen);
@@ -24,5 +28,8 @@ void run_pass(WizardRecord& record, QWidget* main_screen);
 // page's design and edition are chosen, and it is written back where it came
 // from unless the user names another file.
 void run_edit_pass(WizardRecord& record, const std::filesystem::path& page, QWidget* main_screen);
+
+// Runs the passes that `main_screen` asks for over `record`.
+void drive_passes(screens::start& main_screen, WizardRecord& record);
 
 }  // namespace mirevo

@@ -9,15 +9,31 @@
 #include <algorithm>
 
 #include "questions/set_file.h"
-#include "screens/answer_edit.h"
 #include "screens/jump_list.h"
-#include "screens/message_box.h"
-#include "screens/quit_question.h"
-#include "screens/read_failure.h"
 #include "text/encoding.h"
 #include "text/sjis.h"
+#include "widgets/answer_edit.h"
+#include "widgets/message_box.h"
+#include "widgets/quit_question.h"
+#include "widgets/read_failure.h"
 
 namespace mirevo::screens {
+
+using widgets::answer_limiter;
+using widgets::cancel;
+using widgets::confirm_quit;
+using widgets::ControlKind;
+using widgets::ControlSpec;
+using widgets::kSubWindowCaption;
+using widgets::ok;
+using widgets::plain;
+using widgets::report_read_failure;
+using widgets::right_aligned;
+using widgets::show_room_in;
+using widgets::TemplateDialog;
+using widgets::TemplateSpec;
+namespace msgbox = widgets::msgbox;
+namespace answer_text = widgets::answer_text;
 
 namespace {
 

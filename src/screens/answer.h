@@ -9,16 +9,18 @@
 #include <string>
 
 #include "record/wizard_record.h"
-#include "screens/dialog_template.h"
+#include "widgets/dialog_template.h"
 
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 
-namespace mirevo::screens {
-
+namespace mirevo::widgets {
 class answer_limiter;
+}  // namespace mirevo::widgets
+
+namespace mirevo::screens {
 
 // The controls the screen and its tests address, by template number; "次へ" is
 // `ok` and "キャンセル" `cancel`.
@@ -32,7 +34,7 @@ enum Control : int {
 };
 }  // namespace answer_ids
 
-class answer final : public TemplateDialog {
+class answer final : public widgets::TemplateDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(answer)
 
@@ -86,7 +88,7 @@ private:
     QPlainTextEdit* a_edit_;
     QLabel* room_label_;
     QPushButton* jump_button_;
-    answer_limiter* limiter_;
+    widgets::answer_limiter* limiter_;
     QTimer* typing_paused_;
 };
 

@@ -7,14 +7,32 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
-#include "screens/edition_label.h"
-#include "screens/hreftext.h"
-#include "screens/message_box.h"
-#include "screens/previews.h"
-#include "screens/quit_question.h"
+#include "widgets/edition_label.h"
+#include "widgets/hreftext.h"
+#include "widgets/message_box.h"
+#include "widgets/previews.h"
+#include "widgets/quit_question.h"
 #include "writer/designs.h"
 
 namespace mirevo::screens {
+
+using widgets::cancel;
+using widgets::centred;
+using widgets::confirm_quit;
+using widgets::ControlKind;
+using widgets::ControlSpec;
+using widgets::hidden;
+using widgets::hreftext;
+using widgets::kClassicEditionLabel;
+using widgets::kModernEditionLabel;
+using widgets::kSubWindowCaption;
+using widgets::ok;
+using widgets::plain;
+using widgets::TemplateDialog;
+using widgets::TemplateSpec;
+using widgets::v_centred;
+namespace msgbox = widgets::msgbox;
+namespace previews = widgets::previews;
 
 namespace {
 

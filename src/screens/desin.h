@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "record/wizard_record.h"
-#include "screens/dialog_template.h"
+#include "widgets/dialog_template.h"
 
 class QCheckBox;
 class QComboBox;
@@ -30,7 +30,7 @@ enum Control : int {
 };
 }  // namespace desin_ids
 
-class desin final : public TemplateDialog {
+class desin final : public widgets::TemplateDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(desin)
 

@@ -9,14 +9,29 @@
 #include <system_error>
 #include <utility>
 
-#include "screens/message_box.h"
-#include "screens/quit_question.h"
-#include "screens/system_reason.h"
+#include "widgets/message_box.h"
+#include "widgets/quit_question.h"
+#include "widgets/system_reason.h"
 #include "writer/atomic_file.h"
 #include "writer/page_edition.h"
 #include "writer/page_writer.h"
 
 namespace mirevo::screens {
+
+using widgets::cancel;
+using widgets::centred;
+using widgets::confirm_quit;
+using widgets::ControlKind;
+using widgets::ControlSpec;
+using widgets::hidden;
+using widgets::kSubWindowCaption;
+using widgets::ok;
+using widgets::plain;
+using widgets::system_reason;
+using widgets::TemplateDialog;
+using widgets::TemplateSpec;
+using widgets::v_centred;
+namespace msgbox = widgets::msgbox;
 
 namespace {
 

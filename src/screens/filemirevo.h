@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "record/wizard_record.h"
-#include "screens/dialog_template.h"
+#include "widgets/dialog_template.h"
 #include "writer/atomic_file.h"
 
 class QLineEdit;
@@ -24,7 +24,7 @@ enum Control : int {
 };
 }  // namespace filemirevo_ids
 
-class filemirevo final : public TemplateDialog {
+class filemirevo final : public widgets::TemplateDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(filemirevo)
 

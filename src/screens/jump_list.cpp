@@ -9,10 +9,15 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "screens/dialog_template.h"
-#include "screens/question_list.h"
+#include "widgets/dialog_template.h"
+#include "widgets/question_list.h"
 
 namespace mirevo::screens {
+
+using widgets::kSubWindowCaption;
+using widgets::plain;
+using widgets::template_font;
+namespace question_list = widgets::question_list;
 
 namespace {
 

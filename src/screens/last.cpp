@@ -6,11 +6,22 @@
 #include <QPushButton>
 #include <QUrl>
 
-#include "screens/edition_label.h"
-#include "screens/hreftext.h"
 #include "screens/share.h"
+#include "widgets/edition_label.h"
+#include "widgets/hreftext.h"
 
 namespace mirevo::screens {
+
+using widgets::centred;
+using widgets::ControlKind;
+using widgets::ControlSpec;
+using widgets::edition_label;
+using widgets::hreftext;
+using widgets::kSubWindowCaption;
+using widgets::ok;
+using widgets::TemplateDialog;
+using widgets::TemplateSpec;
+using widgets::v_centred;
 
 namespace {
 

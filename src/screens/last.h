@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "record/wizard_record.h"
-#include "screens/dialog_template.h"
+#include "widgets/dialog_template.h"
 
 namespace mirevo::screens {
 
@@ -21,7 +21,7 @@ enum Control : int {
 };
 }  // namespace last_ids
 
-class last final : public TemplateDialog {
+class last final : public widgets::TemplateDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(last)
 

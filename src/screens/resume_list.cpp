@@ -6,10 +6,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "screens/dialog_template.h"
-#include "screens/message_box.h"
+#include "widgets/dialog_template.h"
+#include "widgets/message_box.h"
 
 namespace mirevo::screens {
+
+using widgets::kSubWindowCaption;
+using widgets::template_font;
+namespace msgbox = widgets::msgbox;
 
 resume_list::resume_list(std::vector<Row> rows, std::function<bool(int row)> remove,
                          QWidget* parent)

@@ -6,10 +6,23 @@
 #include <QListWidget>
 
 #include "questions/catalogue.h"
-#include "screens/message_box.h"
 #include "text/encoding.h"
+#include "widgets/message_box.h"
 
 namespace mirevo::screens {
+
+using widgets::cancel;
+using widgets::centred;
+using widgets::ControlKind;
+using widgets::ControlSpec;
+using widgets::kSubWindowCaption;
+using widgets::ok;
+using widgets::plain;
+using widgets::right_aligned;
+using widgets::TemplateDialog;
+using widgets::TemplateSpec;
+using widgets::v_centred;
+namespace msgbox = widgets::msgbox;
 
 namespace {
 

@@ -5,7 +5,7 @@
 // changes nothing else: the pass empties the answers before it shows.
 
 #include "record/wizard_record.h"
-#include "screens/dialog_template.h"
+#include "widgets/dialog_template.h"
 
 class QComboBox;
 class QListWidget;
@@ -22,7 +22,7 @@ enum Control : int {
 };
 }  // namespace select_ids
 
-class select final : public TemplateDialog {
+class select final : public widgets::TemplateDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(select)
 

@@ -25,16 +25,22 @@
 #include <optional>
 
 #include "pictures/answer_pictures.h"
-#include "screens/dialog_template.h"
-#include "screens/message_box.h"
-#include "screens/question_list.h"
-#include "screens/system_reason.h"
 #include "share/share_text.h"
 #include "text/encoding.h"
 #include "text/sjis.h"
+#include "widgets/dialog_template.h"
+#include "widgets/message_box.h"
+#include "widgets/question_list.h"
+#include "widgets/system_reason.h"
 #include "writer/atomic_file.h"
 
 namespace mirevo::screens {
+
+using widgets::kSubWindowCaption;
+using widgets::system_reason;
+using widgets::template_font;
+namespace msgbox = widgets::msgbox;
+namespace question_list = widgets::question_list;
 
 namespace texts = ::mirevo::share;
 

@@ -4,10 +4,22 @@
 #include <memory>
 
 #include "questions/set_file.h"
-#include "screens/hreftext.h"
-#include "screens/read_failure.h"
+#include "widgets/hreftext.h"
+#include "widgets/read_failure.h"
 
 namespace mirevo::screens {
+
+using widgets::cancel;
+using widgets::centred;
+using widgets::ControlKind;
+using widgets::ControlSpec;
+using widgets::hidden;
+using widgets::hreftext;
+using widgets::kSubWindowCaption;
+using widgets::ok;
+using widgets::report_read_failure;
+using widgets::TemplateDialog;
+using widgets::TemplateSpec;
 
 namespace {
 

@@ -5,11 +5,13 @@
 // file. It writes nothing into the record.
 
 #include "record/wizard_record.h"
-#include "screens/dialog_template.h"
+#include "widgets/dialog_template.h"
+
+namespace mirevo::widgets {
+class hreftext;
+}  // namespace mirevo::widgets
 
 namespace mirevo::screens {
-
-class hreftext;
 
 // The controls the screen and its tests address, by template number; "規約を読んだ"
 // is `ok` and "キャンセル" `cancel`.
@@ -20,7 +22,7 @@ enum Control : int {
 };
 }  // namespace war_ids
 
-class war final : public TemplateDialog {
+class war final : public widgets::TemplateDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(war)
 
@@ -33,7 +35,7 @@ public:
 
 private:
     const WizardRecord& record_;
-    hreftext* provider_link_;
+    widgets::hreftext* provider_link_;
 };
 
 }  // namespace mirevo::screens

@@ -7,12 +7,12 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
-#include "screens/answer_edit.h"
+#include "widgets/answer_edit.h"
 #include "wizard_harness.h"
 
 using namespace mirevo::test;
-using mirevo::screens::answer_limiter;
-namespace answer_text = mirevo::screens::answer_text;
+using mirevo::widgets::answer_limiter;
+namespace answer_text = mirevo::widgets::answer_text;
 
 namespace {
 
@@ -33,7 +33,7 @@ QString repeated(const QString& part, int times) {
 struct AnswerEdit {
     AnswerEdit() : edit(new QPlainTextEdit(&window)), room(new QLabel(&window)) {
         limiter = new answer_limiter(edit, kMaxBytes);
-        mirevo::screens::show_room_in(room, limiter);
+        mirevo::widgets::show_room_in(room, limiter);
         window.show();
         edit->setFocus();
     }

@@ -10,15 +10,15 @@
 #include <memory>
 
 #include "screens/answer.h"
-#include "screens/answer_edit.h"
+#include "widgets/answer_edit.h"
 #include "wizard_harness.h"
 
 using namespace mirevo;
 using namespace mirevo::test;
 using screens::answer;
-using screens::control_name;
+using widgets::control_name;
 namespace answer_ids = screens::answer_ids;
-namespace answer_text = screens::answer_text;
+namespace answer_text = widgets::answer_text;
 
 namespace {
 
@@ -42,8 +42,8 @@ Screen open_screen(WizardRecord& record) {
     screen.question = dialog.findChild<QPlainTextEdit*>(control_name(answer_ids::question_view));
     screen.edit = dialog.findChild<QPlainTextEdit*>(control_name(answer_ids::answer_edit));
     screen.room = dialog.findChild<QLabel*>(control_name(answer_ids::room));
-    screen.next = dialog.findChild<QPushButton*>(control_name(screens::ok));
-    screen.cancel = dialog.findChild<QPushButton*>(control_name(screens::cancel));
+    screen.next = dialog.findChild<QPushButton*>(control_name(widgets::ok));
+    screen.cancel = dialog.findChild<QPushButton*>(control_name(widgets::cancel));
     screen.back = dialog.findChild<QPushButton*>(control_name(answer_ids::back));
     if (!dialog.load()) return screen;
     dialog.show();

@@ -13,8 +13,8 @@
 #include <memory>
 
 #include "screens/desin.h"
-#include "screens/hreftext.h"
-#include "screens/previews.h"
+#include "widgets/hreftext.h"
+#include "widgets/previews.h"
 #include "wizard_harness.h"
 #include "writer/designs.h"
 #include "writer/page_edition.h"
@@ -22,9 +22,9 @@
 
 using namespace mirevo;
 using namespace mirevo::test;
-using screens::control_name;
 using screens::desin;
-using screens::hreftext;
+using widgets::control_name;
+using widgets::hreftext;
 namespace desin_ids = screens::desin_ids;
 
 namespace {
@@ -57,7 +57,7 @@ Screen open_screen(WizardRecord& record, bool wait = true) {
     auto dialog = std::make_unique<desin>(record);
     Screen screen{nullptr,
                   find<QComboBox>(*dialog, desin_ids::design_list),
-                  find<QPushButton>(*dialog, screens::ok),
+                  find<QPushButton>(*dialog, widgets::ok),
                   find<QRadioButton>(*dialog, desin_ids::modern_edition),
                   find<QRadioButton>(*dialog, desin_ids::classic_edition),
                   find<QCheckBox>(*dialog, desin_ids::noindex)};
@@ -90,7 +90,7 @@ std::unique_ptr<WizardRecord> answered_record() {
 // with `noindex`; the links lead to them under the preview file names.
 void check_previews(const Screen& screen, const WizardRecord& record, Edition edition,
                     bool noindex) {
-    const QString own = screens::previews::own_folder();
+    const QString own = widgets::previews::own_folder();
     QVERIFY(!own.isEmpty());
     for (int i = 0; i < writer::kDesignCount; ++i) {
         const writer::Design& design = writer::designs()[i];
@@ -128,7 +128,7 @@ private slots:
         QCOMPARE(screen.list->accessibleName(), QStringLiteral("デザイン"));
         QCOMPARE(screen.list->currentText(), QString());
         QVERIFY(screen.decide->isDefault());
-        QVERIFY(screen.dialog->findChild<QPushButton*>(control_name(screens::cancel))->isHidden());
+        QVERIFY(screen.dialog->findChild<QPushButton*>(control_name(widgets::cancel))->isHidden());
     }
 
     void deciding_without_a_design_says_so() {
@@ -432,17 +432,17 @@ private slots:
         ScratchFolder folder;
         const QString beside = qpath(folder / "bin/tem_mat");
         const QString installed = qpath(folder / "share/mirevo/tem_mat");
-        QCOMPARE(screens::previews::find_folder({beside, installed}), beside);
+        QCOMPARE(widgets::previews::find_folder({beside, installed}), beside);
         QDir().mkpath(installed);
-        QCOMPARE(screens::previews::find_folder({beside, installed}), installed);
+        QCOMPARE(widgets::previews::find_folder({beside, installed}), installed);
         QDir().mkpath(beside);
-        QCOMPARE(screens::previews::find_folder({beside, installed}), beside);
+        QCOMPARE(widgets::previews::find_folder({beside, installed}), beside);
     }
 
     // Spaces and Japanese folder names give proper, encoded file URLs.
     void preview_addresses_are_file_urls() {
         const QString folder = QStringLiteral("/home/user/マイ ツール/tem_mat");
-        const QByteArray address = screens::previews::address(folder, "2-3.htm");
+        const QByteArray address = widgets::previews::address(folder, "2-3.htm");
         QVERIFY(address.startsWith("file:///home/user/"));
         QVERIFY(!address.contains(' '));
         QCOMPARE(QUrl::fromEncoded(address).toLocalFile(), folder + QStringLiteral("/2-3.htm"));

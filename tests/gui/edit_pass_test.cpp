@@ -133,7 +133,7 @@ private slots:
                           QTest::keyClick(edit, Qt::Key_Delete);
                           commit_input(edit, kChanged);
                           jump_with_keys(screen);
-                          click(screen, screens::ok);  // 次へ on question 100 ends the questions
+                          click(screen, widgets::ok);  // 次へ on question 100 ends the questions
                       });
                   })
             .then("jump_list", type_number(kChangedQuestion))
@@ -144,7 +144,7 @@ private slots:
                           control<QComboBox>(screen, desin_ids::design_list)->currentText();
                       modern_chosen =
                           control<QRadioButton>(screen, desin_ids::modern_edition)->isChecked();
-                      click(screen, screens::ok);
+                      click(screen, widgets::ok);
                   })
             .then("filemirevo",
                   [&](QDialog* screen) {
@@ -152,7 +152,7 @@ private slots:
                       offered_name = name->text();
                       QTest::keyClick(name, Qt::Key_Return);
                   })
-            .then("last", [](QDialog* screen) { click(screen, screens::ok); });
+            .then("last", [](QDialog* screen) { click(screen, widgets::ok); });
         script.run([&] { pass_->main_screen.open_page(fs::absolute("site/me.html")); });
         QVERIFY2(script.done(), qPrintable(script.failure() + QStringLiteral(" after ") +
                                            script.seen().join(QLatin1Char(' '))));
@@ -281,7 +281,7 @@ private slots:
             answer = control<QPlainTextEdit>(screen, answer_ids::answer_edit)->toPlainText();
             cancel_with_yes(boxes, screen);
         });
-        script.run([&] { click(&pass_->main_screen, screens::ok); });
+        script.run([&] { click(&pass_->main_screen, widgets::ok); });
         QVERIFY2(script.done(), qPrintable(script.failure()));
         const QString offer = boxes.texts().value(0);
         QVERIFY2(offer.contains(QStringLiteral("me.html の編集、質問7まで")), qPrintable(offer));

@@ -137,9 +137,9 @@ private:
             .then("filemirevo", name_the_page(name))
             .then("last", [&](QDialog* screen) {
                 finished.edition_line = control<QLabel>(screen, last_ids::edition_note)->text();
-                click(screen, screens::ok);
+                click(screen, widgets::ok);
             });
-        script.run([&] { click(&pass_->main_screen, screens::ok); });  // "作成"
+        script.run([&] { click(&pass_->main_screen, widgets::ok); });  // "作成"
         if (!script.done()) finished.failure = script.failure();
         return finished;
     }

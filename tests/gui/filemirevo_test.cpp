@@ -24,8 +24,8 @@ Q_DECLARE_METATYPE(mirevo::Edition)
 
 using namespace mirevo;
 using namespace mirevo::test;
-using screens::control_name;
 using screens::filemirevo;
+using widgets::control_name;
 namespace filemirevo_ids = screens::filemirevo_ids;
 
 namespace {
@@ -55,7 +55,7 @@ struct Screen {
 Screen open_screen(WizardRecord& record, const std::filesystem::path& editing = {}) {
     Screen screen{std::make_unique<filemirevo>(record, nullptr, editing), nullptr, nullptr};
     screen.name = screen.dialog->findChild<QLineEdit*>(control_name(filemirevo_ids::name_edit));
-    screen.confirm = screen.dialog->findChild<QPushButton*>(control_name(screens::ok));
+    screen.confirm = screen.dialog->findChild<QPushButton*>(control_name(widgets::ok));
     screen.dialog->show();
     return screen;
 }
@@ -100,7 +100,7 @@ private slots:
         QCOMPARE(screen.name->text(), QString());
         QCOMPARE(screen.dialog->focusWidget(), screen.confirm);
         QVERIFY(screen.confirm->isDefault());
-        QVERIFY(screen.dialog->findChild<QPushButton*>(control_name(screens::cancel))->isHidden());
+        QVERIFY(screen.dialog->findChild<QPushButton*>(control_name(widgets::cancel))->isHidden());
     }
 
     void confirming_writes_the_page() {

@@ -9,12 +9,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "screens/hreftext.h"
-#include "screens/opener.h"
+#include "widgets/hreftext.h"
+#include "widgets/opener.h"
 #include "wizard_harness.h"
 
-using mirevo::screens::hreftext;
-namespace opener = mirevo::screens::opener;
+using mirevo::widgets::hreftext;
+namespace opener = mirevo::widgets::opener;
 
 namespace {
 

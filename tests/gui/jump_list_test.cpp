@@ -21,8 +21,8 @@
 using namespace mirevo;
 using namespace mirevo::test;
 using screens::answer;
-using screens::control_name;
 using screens::jump_list;
+using widgets::control_name;
 namespace answer_ids = screens::answer_ids;
 
 namespace {
@@ -52,7 +52,7 @@ Screen open_screen(WizardRecord& record, bool (answer::*start)() = &answer::load
     screen.question = dialog.findChild<QPlainTextEdit*>(control_name(answer_ids::question_view));
     screen.edit = dialog.findChild<QPlainTextEdit*>(control_name(answer_ids::answer_edit));
     screen.jump = dialog.findChild<QPushButton*>(control_name(answer_ids::jump));
-    screen.next = dialog.findChild<QPushButton*>(control_name(screens::ok));
+    screen.next = dialog.findChild<QPushButton*>(control_name(widgets::ok));
     screen.back = dialog.findChild<QPushButton*>(control_name(answer_ids::back));
     QObject::connect(
         &dialog, &answer::draft_changed,

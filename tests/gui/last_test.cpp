@@ -7,16 +7,16 @@
 #include <QTest>
 #include <memory>
 
-#include "screens/hreftext.h"
 #include "screens/last.h"
+#include "widgets/hreftext.h"
 #include "wizard_harness.h"
 
 Q_DECLARE_METATYPE(mirevo::Edition)
 
 using namespace mirevo;
 using namespace mirevo::test;
-using screens::control_name;
 using screens::last;
+using widgets::control_name;
 namespace last_ids = screens::last_ids;
 
 namespace {
@@ -42,7 +42,7 @@ private slots:
         write_file(page, "<HTML></HTML>");
         last screen(page, *written_in(Edition::classic));
         screen.show();
-        auto* link = screen.findChild<screens::hreftext*>(control_name(last_ids::page_link));
+        auto* link = screen.findChild<widgets::hreftext*>(control_name(last_ids::page_link));
         QVERIFY(link);
         QCOMPARE(link->text().remove(QChar(0x200B)), qpath(page));
         QCOMPARE(link->toolTip(), qpath(page));
@@ -92,7 +92,7 @@ private slots:
         const ScratchFolder folder;
         const std::filesystem::path page = folder / "<b>自己紹介</b> &lt;.html";
         last screen(page, *written_in(Edition::modern));
-        auto* link = screen.findChild<screens::hreftext*>(control_name(last_ids::page_link));
+        auto* link = screen.findChild<widgets::hreftext*>(control_name(last_ids::page_link));
         QVERIFY(link);
         QCOMPARE(link->textFormat(), Qt::PlainText);
         QCOMPARE(tip_as_shown(link->toolTip()), qpath(page));
@@ -112,7 +112,7 @@ private slots:
         Boxes boxes;
         last screen("/tmp/page.html", *written_in(Edition::classic));
         screen.show();
-        auto* ok = screen.findChild<QPushButton*>(control_name(screens::ok));
+        auto* ok = screen.findChild<QPushButton*>(control_name(widgets::ok));
         QCOMPARE(screen.focusWidget(), ok);
         if (how == QLatin1String("ok")) QTest::mouseClick(ok, Qt::LeftButton);
         if (how == QLatin1String("enter")) QTest::keyClick(&screen, Qt::Key_Return);

@@ -13,12 +13,13 @@
 #include <QTest>
 #include <memory>
 
-#include "app/start.h"
+#include "app/pass.h"
 #include "screens/answer.h"
 #include "screens/desin.h"
-#include "screens/dialog_template.h"
 #include "screens/filemirevo.h"
 #include "screens/select.h"
+#include "screens/start.h"
+#include "widgets/dialog_template.h"
 #include "wizard_harness.h"
 
 namespace mirevo::test {
@@ -28,7 +29,7 @@ constexpr int kGenre = 3;  // 職業
 
 template <class Widget>
 Widget* control(QDialog* screen, int id) {
-    auto* widget = screen->findChild<Widget*>(screens::control_name(id));
+    auto* widget = screen->findChild<Widget*>(widgets::control_name(id));
     if (!widget) qFatal("control %d is missing", id);
     return widget;
 }
@@ -45,11 +46,11 @@ inline void choose_set(QDialog* screen) {
     if (!item) qFatal("the title is not listed");
     list->scrollToItem(item);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-    click(screen, screens::ok);
+    click(screen, widgets::ok);
 }
 
 inline void read_the_notice(QDialog* screen) {
-    click(screen, screens::ok);
+    click(screen, widgets::ok);
 }
 
 // Types the answers of questions `first` to `last` (answers[0] answers
@@ -69,7 +70,7 @@ inline void type_answers(QDialog* screen, const QStringList& answers, int first,
                 commit_input(edit, lines[line]);
             }
         }
-        click(screen, screens::ok);
+        click(screen, widgets::ok);
     }
 }
 
@@ -80,7 +81,7 @@ inline ModalScript::Action answer_all(QStringList answers) {
 // Keyboard alone: Tab from "決定" to the list, arrows down to the design, Enter.
 inline ModalScript::Action choose_design(int index) {
     return [index](QDialog* screen) {
-        auto* decide = control<QPushButton>(screen, screens::ok);
+        auto* decide = control<QPushButton>(screen, widgets::ok);
         QTest::keyClick(decide, Qt::Key_Tab);
         auto* list = control<QComboBox>(screen, screens::desin_ids::design_list);
         for (int i = 0; i <= index; ++i) QTest::keyClick(list, Qt::Key_Down);
@@ -98,7 +99,7 @@ inline ModalScript::Action choose_design_in(int index, Edition edition, bool noi
         // typing reaches only the active window.
         screen->activateWindow();
         if (!QTest::qWaitForWindowActive(screen)) qWarning("the design screen never became active");
-        QTest::keyClick(control<QPushButton>(screen, screens::ok), Qt::Key_Tab);
+        QTest::keyClick(control<QPushButton>(screen, widgets::ok), Qt::Key_Tab);
         auto* list = control<QComboBox>(screen, screens::desin_ids::design_list);
         for (int i = 0; i <= index; ++i) QTest::keyClick(list, Qt::Key_Down);
         QTest::keyClick(list, Qt::Key_Tab);
@@ -134,6 +135,7 @@ inline void cancel_with_yes(Boxes& boxes, QDialog* screen) {
 struct PassSetting {
     PassSetting() {
         write_set(kTitle, sample_set_lines());
+        drive_passes(main_screen, *record);
         main_screen.show();
     }
 
@@ -141,7 +143,7 @@ struct PassSetting {
     // Every pass setting is a first run: no edition remembered by an earlier one.
     EnvironmentVariable config{"XDG_CONFIG_HOME", (folder / "config").string()};
     std::unique_ptr<WizardRecord> record = std::make_unique<WizardRecord>();
-    start main_screen{*record};
+    screens::start main_screen;
 };
 
 inline QStringList sample_answers() {

@@ -9,20 +9,21 @@
 #include <filesystem>
 
 #include "app/pass.h"
-#include "app/start.h"
 #include "questions/catalogue.h"
 #include "screens/answer.h"
-#include "screens/hreftext.h"
 #include "screens/select.h"
+#include "screens/start.h"
 #include "screens/war.h"
 #include "text/encoding.h"
+#include "widgets/hreftext.h"
 #include "wizard_harness.h"
 
 using mirevo::WizardRecord;
-using mirevo::screens::control_name;
 using mirevo::test::Boxes;
 using mirevo::test::ModalScript;
+using mirevo::widgets::control_name;
 namespace screens = mirevo::screens;
+namespace widgets = mirevo::widgets;
 namespace answer_ids = screens::answer_ids;
 namespace select_ids = screens::select_ids;
 namespace war_ids = screens::war_ids;
@@ -55,7 +56,8 @@ private slots:
     void missing_set_file_leads_to_a_fresh_selection() {
         mirevo::test::ScratchFolder folder{true};
         auto record = std::make_unique<WizardRecord>();
-        mirevo::start main_screen(*record);
+        mirevo::screens::start main_screen;
+        mirevo::drive_passes(main_screen, *record);
         main_screen.show();
         ModalScript script;
         int emptied_again = -1;
@@ -69,13 +71,13 @@ private slots:
                       choose(4, kMissingTitle)(screen);
                   })
             .then("select", cancel);
-        mirevo::screens::msgbox::set_handler([&](const mirevo::test::Message&) {
+        mirevo::widgets::msgbox::set_handler([&](const mirevo::test::Message&) {
             ++warnings;
             record->answers[7].assign("typed in between");
             return mirevo::test::Answer::ok;
         });
         script.run([&] { mirevo::run_pass(*record, &main_screen); });
-        mirevo::screens::msgbox::set_handler({});
+        mirevo::widgets::msgbox::set_handler({});
         QVERIFY2(script.done(), qPrintable(script.failure()));
         QCOMPARE(warnings, 2);
         QCOMPARE(emptied_again, 1);
@@ -88,7 +90,8 @@ private slots:
         mirevo::test::ScratchFolder folder{true};
         auto record = std::make_unique<WizardRecord>();
         Boxes boxes;
-        mirevo::start main_screen(*record);
+        mirevo::screens::start main_screen;
+        mirevo::drive_passes(main_screen, *record);
         ModalScript script;
         script.then("select", choose(4, kMissingTitle)).then("select", cancel);
         script.run([&] { mirevo::run_pass(*record, &main_screen); });
@@ -110,7 +113,8 @@ private slots:
         auto record = std::make_unique<WizardRecord>();
         record->answers[1].assign("earlier pass");
         Boxes boxes;
-        mirevo::start main_screen(*record);
+        mirevo::screens::start main_screen;
+        mirevo::drive_passes(main_screen, *record);
         main_screen.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main_screen));
 
@@ -146,7 +150,8 @@ private slots:
         auto record = std::make_unique<WizardRecord>();
         Boxes boxes;
         boxes.always_yes();  // the quit question that ends each pass
-        mirevo::start main_screen(*record);
+        mirevo::screens::start main_screen;
+        mirevo::drive_passes(main_screen, *record);
         int genre = 0;
         for (const mirevo::questions::Genre& set_genre : mirevo::questions::genres()) {
             for (const std::string& title : set_genre.titles) {
@@ -157,7 +162,7 @@ private slots:
                 script.then("select", choose(genre, name))
                     .then("war",
                           [&](QDialog* screen) {
-                              auto* link = screen->findChild<screens::hreftext*>(
+                              auto* link = screen->findChild<widgets::hreftext*>(
                                   control_name(war_ids::provider_link));
                               plain_notice = !link->leads_somewhere();
                               screen->accept();
@@ -181,7 +186,8 @@ private slots:
     void screens_of_a_pass_are_centred_over_the_main_screen() {
         mirevo::test::ScratchFolder folder{true};
         auto record = std::make_unique<WizardRecord>();
-        mirevo::start main_screen(*record);
+        mirevo::screens::start main_screen;
+        mirevo::drive_passes(main_screen, *record);
         main_screen.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main_screen));
         QWidget* seen_parent = nullptr;

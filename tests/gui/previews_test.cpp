@@ -13,13 +13,13 @@
 #include <filesystem>
 #include <memory>
 
-#include "screens/previews.h"
 #include "support/support.h"
+#include "widgets/previews.h"
 
 using namespace mirevo;
 using namespace mirevo::test;
 namespace fs = std::filesystem;
-namespace previews = mirevo::screens::previews;
+namespace previews = mirevo::widgets::previews;
 
 namespace {
 

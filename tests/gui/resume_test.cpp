@@ -19,13 +19,14 @@
 
 #include "app/edition_setting.h"
 #include "app/ending.h"
-#include "app/start.h"
+#include "app/pass.h"
 #include "drafts/draft_format.h"
 #include "drafts/draft_store.h"
 #include "files/system_calls.h"
 #include "pass_steps.h"
 #include "questions/set_file.h"
-#include "screens/previews.h"
+#include "screens/start.h"
+#include "widgets/previews.h"
 #include "wizard_harness.h"
 
 using namespace mirevo;
@@ -149,7 +150,8 @@ int child_pass(const QString& part) {
     ending::take_signals();
     ending::listen(qApp);
     auto record = std::make_unique<WizardRecord>();
-    start main_screen(*record);
+    screens::start main_screen;
+    mirevo::drive_passes(main_screen, *record);
     main_screen.show();
     Boxes boxes;
     ModalScript script(300000);
@@ -179,12 +181,12 @@ int child_pass(const QString& part) {
         });
     } else {
         script.then("answer", answer_all(answers())).then("desin", [signal_number](QDialog*) {
-            std::printf("%s\n", qPrintable(screens::previews::own_folder()));
+            std::printf("%s\n", qPrintable(widgets::previews::own_folder()));
             std::fflush(stdout);
             std::raise(signal_number);
         });
     }
-    script.run([&] { click(&main_screen, screens::ok); });
+    script.run([&] { click(&main_screen, widgets::ok); });
     return 3;  // the child should have ended on its signal
 }
 
@@ -228,8 +230,8 @@ private slots:
             .then("answer", answer_all(answers()))
             .then("desin", choose_design(kDesign))
             .then("filemirevo", name_the_page(QStringLiteral("whole")))
-            .then("last", [](QDialog* screen) { click(screen, screens::ok); });
-        whole.run([&] { click(&pass_->main_screen, screens::ok); });
+            .then("last", [](QDialog* screen) { click(screen, widgets::ok); });
+        whole.run([&] { click(&pass_->main_screen, widgets::ok); });
         QVERIFY2(whole.done(), qPrintable(whole.failure()));
         QVERIFY(draft_names().empty());  // the written page ends the draft
 
@@ -255,8 +257,8 @@ private slots:
                   })
             .then("desin", choose_design(kDesign))
             .then("filemirevo", name_the_page(QStringLiteral("resumed")))
-            .then("last", [](QDialog* screen) { click(screen, screens::ok); });
-        resumed.run([&] { click(&pass_->main_screen, screens::ok); });
+            .then("last", [](QDialog* screen) { click(screen, widgets::ok); });
+        resumed.run([&] { click(&pass_->main_screen, widgets::ok); });
         QVERIFY2(resumed.done(), qPrintable(resumed.failure()));
         QCOMPARE(
             first_lines(boxes.texts()),
@@ -285,7 +287,7 @@ private slots:
             first = QString::fromStdString(std::string(pass_->record->answers[1].view()));
             cancel_with_yes(boxes, s);
         });
-        script.run([&] { click(&pass_->main_screen, screens::ok); });
+        script.run([&] { click(&pass_->main_screen, widgets::ok); });
         QVERIFY2(script.done(), qPrintable(script.failure()));
         QCOMPARE(question, 7);
         QCOMPARE(first, QStringLiteral("first answer"));
@@ -306,7 +308,7 @@ private slots:
                 saved = saved_draft()->answers[1] == test::sjis("下書き");
                 cancel_with_yes(boxes, s);
             });
-        script.run([&] { click(&pass_->main_screen, screens::ok); });
+        script.run([&] { click(&pass_->main_screen, widgets::ok); });
         QVERIFY2(script.done(), qPrintable(script.failure()));
         QVERIFY(saved);
         QVERIFY(draft_names().empty());  // the confirmed cancel ends the draft
@@ -326,12 +328,12 @@ private slots:
             .then("answer", [&](QDialog* s) {
                 QTest::keyClicks(control<QPlainTextEdit>(s, answer_ids::answer_edit),
                                  QStringLiteral("new"));
-                click(s, screens::ok);
+                click(s, widgets::ok);
                 QTRY_COMPARE_WITH_TIMEOUT(drafts_on_disk().size(), std::size_t{2}, 20000);
                 while_answering = drafts_on_disk();
                 cancel_with_yes(boxes, s);
             });
-        script.run([&] { click(&pass_->main_screen, screens::ok); });
+        script.run([&] { click(&pass_->main_screen, widgets::ok); });
         QVERIFY2(script.done(), qPrintable(script.failure()));
         QCOMPARE(while_answering.size(), std::size_t{2});
         QCOMPARE(draft_names(), std::set<std::string>{"draft-planted"});
@@ -352,11 +354,11 @@ private slots:
             .then("answer", [&](QDialog* s) {
                 QTest::keyClicks(control<QPlainTextEdit>(s, answer_ids::answer_edit),
                                  QStringLiteral("other"));
-                click(s, screens::ok);
+                click(s, widgets::ok);
                 QTRY_COMPARE_WITH_TIMEOUT(drafts_on_disk().size(), std::size_t{2}, 20000);
                 cancel_with_yes(boxes, s);
             });
-        script.run([&] { click(&pass_->main_screen, screens::ok); });
+        script.run([&] { click(&pass_->main_screen, widgets::ok); });
         QVERIFY2(script.done(), qPrintable(script.failure()));
         QCOMPARE(first_lines(boxes.texts()).value(1), kOpenFailure);
         QCOMPARE(boxes.shown().at(1).owner, &pass_->main_screen);  // over the main screen
@@ -395,7 +397,7 @@ private slots:
         Boxes boxes;
         ModalScript script;
         script.then("select", [](QDialog* screen) { screen->reject(); });
-        script.run([&] { click(&pass_->main_screen, screens::ok); });
+        script.run([&] { click(&pass_->main_screen, widgets::ok); });
         QVERIFY2(script.done(), qPrintable(script.failure()));
         QCOMPARE(boxes.shown().size(), std::size_t{1});
         const QString text = boxes.shown().front().text;
@@ -442,7 +444,7 @@ private slots:
                 question = pass_->record->q_no;
                 s->done(QDialog::Rejected);
             });
-        script.run([&] { click(&pass_->main_screen, screens::ok); });
+        script.run([&] { click(&pass_->main_screen, widgets::ok); });
         QVERIFY2(script.done(), qPrintable(script.failure()));
         QCOMPARE(listed.size(), 2);
         QVERIFY2(listed[0].contains(QStringLiteral("質問30まで")) &&
@@ -460,7 +462,7 @@ private slots:
         Boxes boxes;
         ModalScript script;
         script.then("select", [](QDialog* screen) { screen->reject(); });
-        script.run([&] { click(&pass_->main_screen, screens::ok); });
+        script.run([&] { click(&pass_->main_screen, widgets::ok); });
         QVERIFY2(script.done(), qPrintable(script.failure()));
         QCOMPARE(boxes.shown().size(), std::size_t{1});
         QVERIFY(boxes.shown().front().text.contains(QStringLiteral("新しい版")));
@@ -482,11 +484,11 @@ private slots:
             .then("answer", [&](QDialog* s) {
                 QTest::keyClicks(control<QPlainTextEdit>(s, answer_ids::answer_edit),
                                  QStringLiteral("second"));
-                click(s, screens::ok);
+                click(s, widgets::ok);
                 QTRY_COMPARE_WITH_TIMEOUT(drafts_on_disk().size(), std::size_t{2}, 20000);
                 cancel_with_yes(boxes, s);
             });
-        second.run([&] { click(&pass_->main_screen, screens::ok); });
+        second.run([&] { click(&pass_->main_screen, widgets::ok); });
         QVERIFY2(second.done(), qPrintable(second.failure()));
         QCOMPARE(boxes.shown().size(), std::size_t{1});  // the cancel question only
         QVERIFY(saved_draft() && saved_draft()->question == 6);
@@ -496,7 +498,7 @@ private slots:
         boxes.clear();
         ModalScript third;
         third.then("select", [](QDialog* screen) { screen->reject(); });
-        third.run([&] { click(&pass_->main_screen, screens::ok); });
+        third.run([&] { click(&pass_->main_screen, widgets::ok); });
         QVERIFY2(third.done(), qPrintable(third.failure()));
         QCOMPARE(first_lines(boxes.texts()),
                  QStringList{QStringLiteral("前回の続きがあります（大学生に100の質問、質問6まで）。"
@@ -553,14 +555,14 @@ private slots:
                 for (int step = 0; step < 3; ++step) {
                     QTest::keyClicks(control<QPlainTextEdit>(s, answer_ids::answer_edit),
                                      QStringLiteral("lost"));
-                    click(s, screens::ok);
+                    click(s, widgets::ok);
                 }
                 QTRY_COMPARE_WITH_TIMEOUT(boxes.shown().size(), std::size_t{2}, 20000);
             }
             after_failures = drafts_on_disk();
             cancel_with_yes(boxes, s);
         });
-        script.run([&] { click(&pass_->main_screen, screens::ok); });
+        script.run([&] { click(&pass_->main_screen, widgets::ok); });
         QVERIFY2(script.done(), qPrintable(script.failure()));
         QCOMPARE(after_failures.size(), std::size_t{1});
         QVERIFY(after_failures.front() == earlier);
@@ -579,17 +581,17 @@ private slots:
             boxes.answer_next(Answer::yes);
             plant(drafts::encode(sample_draft(kQuestionCount)));
             ModalScript script;
-            script.then("answer", [](QDialog* s) { click(s, screens::ok); })
+            script.then("answer", [](QDialog* s) { click(s, widgets::ok); })
                 .then("desin", choose_design(kDesign))
                 .then("filemirevo", name_the_page(QStringLiteral("done")))
-                .then("last", [](QDialog* screen) { click(screen, screens::ok); });
-            script.run([&] { click(&pass_->main_screen, screens::ok); });
+                .then("last", [](QDialog* screen) { click(screen, widgets::ok); });
+            script.run([&] { click(&pass_->main_screen, widgets::ok); });
             QVERIFY2(script.done(), qPrintable(script.failure()));
         }
         Boxes boxes;
         ModalScript again;
         again.then("select", [](QDialog* screen) { screen->reject(); });
-        again.run([&] { click(&pass_->main_screen, screens::ok); });
+        again.run([&] { click(&pass_->main_screen, widgets::ok); });
         QVERIFY2(again.done(), qPrintable(again.failure()));
         QVERIFY(boxes.shown().empty());
     }
@@ -603,15 +605,15 @@ private slots:
         boxes.answer_next(Answer::yes);
         int chosen = -2;
         ModalScript script;
-        script.then("answer", [](QDialog* s) { click(s, screens::ok); })
+        script.then("answer", [](QDialog* s) { click(s, widgets::ok); })
             .then("desin",
                   [&](QDialog* s) {
                       chosen = control<QComboBox>(s, desin_ids::design_list)->currentIndex();
-                      click(s, screens::ok);
+                      click(s, widgets::ok);
                   })
             .then("filemirevo", name_the_page(QStringLiteral("restored")))
-            .then("last", [](QDialog* screen) { click(screen, screens::ok); });
-        script.run([&] { click(&pass_->main_screen, screens::ok); });
+            .then("last", [](QDialog* screen) { click(screen, widgets::ok); });
+        script.run([&] { click(&pass_->main_screen, widgets::ok); });
         QVERIFY2(script.done(), qPrintable(script.failure()));
         QCOMPARE(chosen, kDesign);
         QVERIFY(read_bytes(QStringLiteral("restored.html")).size() > 0);
@@ -644,7 +646,7 @@ private slots:
         bool opened_noindex = !noindex;
         bool saved = false;
         ModalScript script;
-        script.then("answer", [](QDialog* s) { click(s, screens::ok); })
+        script.then("answer", [](QDialog* s) { click(s, widgets::ok); })
             .then("desin",
                   [&](QDialog* s) {
                       opened_modern =
@@ -661,8 +663,8 @@ private slots:
                       });
                       name_the_page(QStringLiteral("resumed"))(s);
                   })
-            .then("last", [](QDialog* screen) { click(screen, screens::ok); });
-        script.run([&] { click(&pass_->main_screen, screens::ok); });
+            .then("last", [](QDialog* screen) { click(screen, widgets::ok); });
+        script.run([&] { click(&pass_->main_screen, widgets::ok); });
         QVERIFY2(script.done(), qPrintable(script.failure()));
         QCOMPARE(opened_modern, modern);
         QCOMPARE(opened_noindex, noindex);
@@ -681,7 +683,7 @@ private slots:
         boxes.answer_next(Answer::yes);
         ModalScript script;
         script.then("answer", [&](QDialog* s) { s->done(QDialog::Rejected); });
-        script.run([&] { click(&pass_->main_screen, screens::ok); });
+        script.run([&] { click(&pass_->main_screen, widgets::ok); });
         QVERIFY2(script.done(), qPrintable(script.failure()));
         QCOMPARE(boxes.shown().size(), std::size_t{2});
         QVERIFY2(boxes.texts().at(1).contains(QStringLiteral("変わっています")),

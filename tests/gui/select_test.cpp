@@ -13,7 +13,7 @@
 #include "wizard_harness.h"
 
 using mirevo::WizardRecord;
-using mirevo::screens::control_name;
+using mirevo::widgets::control_name;
 using SelectScreen = mirevo::screens::select;
 using mirevo::test::Boxes;
 namespace select_ids = mirevo::screens::select_ids;
@@ -114,13 +114,13 @@ private slots:
         Boxes boxes;
         SelectScreen screen(*record);
         screen.show();
-        button(screen, mirevo::screens::ok)->click();  // right after opening
+        button(screen, mirevo::widgets::ok)->click();  // right after opening
         genre_box(screen)->setCurrentIndex(0);
         title_list(screen)->setCurrentRow(1);
         genre_box(screen)->setCurrentIndex(3);  // another genre drops the selection
         QVERIFY(title_list(screen)->selectedItems().isEmpty());
         QCOMPARE(title_list(screen)->count(), 3);
-        button(screen, mirevo::screens::ok)->click();
+        button(screen, mirevo::widgets::ok)->click();
 
         QCOMPARE(boxes.shown().size(), std::size_t(2));
         for (const auto& message : boxes.shown()) {
@@ -192,7 +192,7 @@ private slots:
         screen.show();
         QApplication::setActiveWindow(&screen);
         QVERIFY(QTest::qWaitForWindowActive(&screen));
-        QCOMPARE(QApplication::focusWidget(), button(screen, mirevo::screens::ok));
+        QCOMPARE(QApplication::focusWidget(), button(screen, mirevo::widgets::ok));
         // Tab order: 回答する, キャンセル, genre box, title list.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -141,7 +141,7 @@ private slots:
         done.show();
         QTest::keyClick(done.focusWidget(), Qt::Key_Tab);
         auto* share_button =
-            done.findChild<QPushButton*>(screens::control_name(screens::last_ids::share));
+            done.findChild<QPushButton*>(widgets::control_name(screens::last_ids::share));
         QVERIFY(share_button);
         QCOMPARE(share_button->text(), QStringLiteral("共有…"));
         QCOMPARE(done.focusWidget(), share_button);

@@ -6,16 +6,17 @@
 #include <QtTest>
 
 #include "app/app.h"
-#include "app/start.h"
+#include "app/pass.h"
 #include "screens/select.h"
+#include "screens/start.h"
 #include "wizard_harness.h"
 
-using mirevo::start;
+using mirevo::screens::start;
 
 namespace {
 
 QPushButton* button(QWidget& screen, int id) {
-    return screen.findChild<QPushButton*>(mirevo::screens::control_name(id));
+    return screen.findChild<QPushButton*>(mirevo::widgets::control_name(id));
 }
 
 }  // namespace
@@ -27,8 +28,9 @@ private slots:
     // Its captions and texts are checked with every other screen's; here what
     // only the main screen has.
     void has_its_icon_and_a_fixed_size() {
-        start screen(mirevo::app::instance().record());
-        QVERIFY(button(screen, mirevo::screens::ok)->isDefault());
+        start screen;
+        mirevo::drive_passes(screen, mirevo::app::instance().record());
+        QVERIFY(button(screen, mirevo::widgets::ok)->isDefault());
         QCOMPARE(screen.findChildren<QLabel*>().front()->text(), QString::fromUtf8(start::kCredit));
         QCOMPARE(screen.findChildren<QLabel*>().front()->alignment() & Qt::AlignHorizontal_Mask,
                  Qt::AlignRight);
@@ -40,11 +42,12 @@ private slots:
         const QImage icon = screen.windowIcon().pixmap(64, 64).toImage();
         QCOMPARE(icon.pixelColor(6, 32).blue() > 150 && icon.pixelColor(6, 32).red() < 80, true);
         QCOMPARE(icon.pixelColor(0, 0).alpha(), 0);
-        QVERIFY(button(screen, mirevo::screens::ok)->accessibleName() == QStringLiteral("作成"));
+        QVERIFY(button(screen, mirevo::widgets::ok)->accessibleName() == QStringLiteral("作成"));
     }
 
     void title_bar_has_no_close_minimise_or_maximise_button() {
-        start screen(mirevo::app::instance().record());
+        start screen;
+        mirevo::drive_passes(screen, mirevo::app::instance().record());
         const Qt::WindowFlags flags = screen.windowFlags();
         QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
         QVERIFY(flags.testFlag(Qt::WindowTitleHint));
@@ -56,10 +59,11 @@ private slots:
     }
 
     void opens_with_the_focus_on_create() {
-        start screen(mirevo::app::instance().record());
+        start screen;
+        mirevo::drive_passes(screen, mirevo::app::instance().record());
         screen.show();
         QVERIFY(QTest::qWaitForWindowExposed(&screen));
-        QCOMPARE(screen.focusWidget(), button(screen, mirevo::screens::ok));
+        QCOMPARE(screen.focusWidget(), button(screen, mirevo::widgets::ok));
     }
 
     void quit_and_escape_end_it_without_asking_data() {
@@ -71,13 +75,14 @@ private slots:
     void quit_and_escape_end_it_without_asking() {
         QFETCH(bool, by_escape);
         mirevo::test::Boxes boxes;
-        start screen(mirevo::app::instance().record());
+        start screen;
+        mirevo::drive_passes(screen, mirevo::app::instance().record());
         mirevo::test::ModalScript script;
         script.then(QStringLiteral("start"), [by_escape](QDialog* shown) {
             if (by_escape) {
                 QTest::keyClick(shown, Qt::Key_Escape);
             } else {
-                button(*shown, mirevo::screens::cancel)->click();
+                button(*shown, mirevo::widgets::cancel)->click();
             }
         });
         int result = -1;
@@ -90,7 +95,8 @@ private slots:
     void enter_starts_a_pass_and_the_screen_is_usable_after_it() {
         mirevo::test::ScratchFolder folder{true};
         mirevo::test::Boxes boxes;
-        start screen(mirevo::app::instance().record());
+        start screen;
+        mirevo::drive_passes(screen, mirevo::app::instance().record());
         screen.show();
         QVERIFY(QTest::qWaitForWindowExposed(&screen));
         for (int pass = 0; pass < 2; ++pass) {

@@ -6,15 +6,15 @@
 #include <QtTest>
 #include <filesystem>
 
-#include "screens/hreftext.h"
 #include "screens/war.h"
+#include "widgets/hreftext.h"
 #include "wizard_harness.h"
 
 using mirevo::WizardRecord;
-using mirevo::screens::control_name;
-using mirevo::screens::hreftext;
 using mirevo::screens::war;
 using mirevo::test::Boxes;
+using mirevo::widgets::control_name;
+using mirevo::widgets::hreftext;
 namespace war_ids = mirevo::screens::war_ids;
 
 namespace {

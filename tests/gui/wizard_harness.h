@@ -25,16 +25,16 @@
 #include <system_error>
 #include <vector>
 
-#include "screens/message_box.h"
-#include "screens/opener.h"
 #include "support/support.h"
+#include "widgets/message_box.h"
+#include "widgets/opener.h"
 
 namespace mirevo::test {
 
-using screens::msgbox::Answer;
-using screens::msgbox::Buttons;
-using screens::msgbox::Icon;
-using screens::msgbox::Message;
+using widgets::msgbox::Answer;
+using widgets::msgbox::Buttons;
+using widgets::msgbox::Icon;
+using widgets::msgbox::Message;
 
 // $XDG_RUNTIME_DIR, which the tests' environment points into the build folder,
 // is there for the user alone before the first test, as a login session makes
@@ -103,9 +103,9 @@ inline QStringList sample_set_lines() {
 class Boxes final {
 public:
     Boxes() {
-        screens::msgbox::set_handler([this](const Message& message) { return reply(message); });
+        widgets::msgbox::set_handler([this](const Message& message) { return reply(message); });
     }
-    ~Boxes() { screens::msgbox::set_handler({}); }
+    ~Boxes() { widgets::msgbox::set_handler({}); }
     Boxes(const Boxes&) = delete;
     Boxes& operator=(const Boxes&) = delete;
 
@@ -142,9 +142,9 @@ private:
 class Links final {
 public:
     Links() {
-        screens::opener::set_launcher([this](const QUrl& url) { opened_ << url; });
+        widgets::opener::set_launcher([this](const QUrl& url) { opened_ << url; });
     }
-    ~Links() { screens::opener::set_launcher({}); }
+    ~Links() { widgets::opener::set_launcher({}); }
     Links(const Links&) = delete;
     Links& operator=(const Links&) = delete;
 

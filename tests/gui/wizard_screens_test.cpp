@@ -14,19 +14,19 @@
 #include <functional>
 #include <memory>
 
-#include "app/start.h"
 #include "screens/answer.h"
 #include "screens/desin.h"
 #include "screens/filemirevo.h"
 #include "screens/last.h"
-#include "screens/message_box.h"
 #include "screens/select.h"
+#include "screens/start.h"
 #include "screens/war.h"
+#include "widgets/message_box.h"
 #include "wizard_harness.h"
 
 using namespace mirevo;
 using namespace mirevo::test;
-using screens::control_name;
+using widgets::control_name;
 namespace answer_ids = screens::answer_ids;
 namespace desin_ids = screens::desin_ids;
 namespace filemirevo_ids = screens::filemirevo_ids;
@@ -140,7 +140,7 @@ private slots:
                                       "作成",
                                       "開く…",
                                       "終了",
-                                      QString::fromUtf8(start::kCredit),
+                                      QString::fromUtf8(screens::start::kCredit),
                                       "このダイアログの指示に従って、自分の自己紹介を作ろう!!",
                                       "HTML出力されるので、ホームページに使用できます。"};
         QTest::newRow("select") << "select" << sub << "MS Shell Dlg 8"
@@ -244,8 +244,8 @@ private slots:
             });
         bool confirmed = true;
         script.run([&] {
-            confirmed = screens::msgbox::ask(nullptr, kQuitQuestion, kQuitTitle);
-            screens::msgbox::inform(nullptr, QStringLiteral("選択されていません"));
+            confirmed = widgets::msgbox::ask(nullptr, kQuitQuestion, kQuitTitle);
+            widgets::msgbox::inform(nullptr, QStringLiteral("選択されていません"));
         });
         QVERIFY2(script.done(), qPrintable(script.failure()));
         QCOMPARE(yes_no, (QStringList{QStringLiteral("いいえ"), QStringLiteral("はい")}));
@@ -267,7 +267,7 @@ private slots:
             }
             QTest::keyClick(box, Qt::Key_Return);
         });
-        script.run([&] { screens::msgbox::warn(nullptr, text); });
+        script.run([&] { widgets::msgbox::warn(nullptr, text); });
         QVERIFY2(script.done(), qPrintable(script.failure()));
         QCOMPARE(format, Qt::PlainText);
         QCOMPARE(shown, text);
@@ -305,7 +305,7 @@ private slots:
         boxes.answer_next(yes ? Answer::yes : Answer::no);
 
         if (how == QLatin1String("button")) {
-            QTest::mouseClick(screen->findChild<QPushButton*>(control_name(screens::cancel)),
+            QTest::mouseClick(screen->findChild<QPushButton*>(control_name(widgets::cancel)),
                               Qt::LeftButton);
         } else if (how == QLatin1String("escape")) {
             QTest::keyClick(screen.get(), Qt::Key_Escape);
@@ -330,7 +330,7 @@ private slots:
 private:
     // The screen `name` as a pass shows it, with sample contents.
     std::unique_ptr<QDialog> open(const QString& name) {
-        if (name == QLatin1String("start")) return std::make_unique<start>(record_);
+        if (name == QLatin1String("start")) return std::make_unique<screens::start>();
         if (name == QLatin1String("select")) {
             auto screen = std::make_unique<screens::select>(record_);
             screen->findChild<QComboBox*>(control_name(select_ids::genre_box))->setCurrentIndex(3);

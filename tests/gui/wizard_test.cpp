@@ -14,16 +14,16 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/start.h"
 #include "pass_steps.h"
-#include "screens/dialog_template.h"
 #include "screens/last.h"
+#include "screens/start.h"
+#include "widgets/dialog_template.h"
 #include "wizard_harness.h"
 #include "writer/designs.h"
 
 using namespace mirevo;
 using namespace mirevo::test;
-using screens::control_name;
+using widgets::control_name;
 namespace answer_ids = screens::answer_ids;
 namespace filemirevo_ids = screens::filemirevo_ids;
 namespace last_ids = screens::last_ids;
@@ -78,9 +78,9 @@ private slots:
             .then("filemirevo", name_the_page(QStringLiteral("page")))
             .then("last", [&](QDialog* screen) {
                 shown_path = control<QLabel>(screen, last_ids::page_link)->toolTip();
-                click(screen, screens::ok);
+                click(screen, widgets::ok);
             });
-        script.run([&] { click(&pass_->main_screen, screens::ok); });  // "作成"
+        script.run([&] { click(&pass_->main_screen, widgets::ok); });  // "作成"
 
         QVERIFY2(script.done(), qPrintable(script.failure()));
         QVERIFY2(boxes.shown().empty(), qPrintable(boxes.texts().join(QLatin1Char('|'))));
@@ -110,7 +110,7 @@ private slots:
             .then("desin", choose_design(4))
             .then("filemirevo", name_the_page(QStringLiteral("lines")))
             .then("last", [](QDialog* screen) { QTest::keyClick(screen, Qt::Key_Escape); });
-        script.run([&] { click(&pass_->main_screen, screens::ok); });
+        script.run([&] { click(&pass_->main_screen, widgets::ok); });
         QVERIFY2(script.done(), qPrintable(script.failure()));
 
         QCOMPARE(std::string(pass_->record->answers[1].view()),
@@ -143,7 +143,7 @@ private slots:
             script.then("answer", [&](QDialog* screen) {
                 QTest::keyClicks(control<QPlainTextEdit>(screen, answer_ids::answer_edit),
                                  QStringLiteral("first"));
-                click(screen, screens::ok);
+                click(screen, widgets::ok);
                 QTest::keyClicks(control<QPlainTextEdit>(screen, answer_ids::answer_edit),
                                  QStringLiteral("draft"));
                 cancel_with_yes(boxes, screen);
@@ -163,7 +163,7 @@ private slots:
                 });
             }
         }
-        script.run([&] { click(&pass_->main_screen, screens::ok); });
+        script.run([&] { click(&pass_->main_screen, widgets::ok); });
 
         QVERIFY2(script.done(), qPrintable(script.failure()));
         QCOMPARE(boxes.texts(), QStringList{kQuitQuestion});
@@ -180,7 +180,7 @@ private slots:
                                     [](const auto& slot) { return slot.empty(); });
             screen->reject();
         });
-        again.run([&] { click(&pass_->main_screen, screens::ok); });
+        again.run([&] { click(&pass_->main_screen, widgets::ok); });
         QVERIFY2(again.done(), qPrintable(again.failure()));
         QVERIFY(all_empty);
     }
@@ -197,7 +197,7 @@ private slots:
                       read_the_notice(screen);
                   })
             .then("select", [](QDialog* screen) { QTest::keyClick(screen, Qt::Key_Escape); });
-        script.run([&] { click(&pass_->main_screen, screens::ok); });
+        script.run([&] { click(&pass_->main_screen, widgets::ok); });
         QVERIFY2(script.done(), qPrintable(script.failure()));
         QCOMPARE(first_lines(boxes.texts()), QStringList{kOpenFailure});
         QVERIFY(boxes.shown().front().icon == Icon::warning);

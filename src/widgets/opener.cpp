@@ -1,4 +1,4 @@
-#include "screens/opener.h"
+#include "widgets/opener.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -7,7 +7,7 @@
 
 #include "text/encoding.h"
 
-namespace mirevo::screens::opener {
+namespace mirevo::widgets::opener {
 
 namespace {
 
@@ -67,4 +67,4 @@ void set_launcher(Launcher installed) {
     launcher() = std::move(installed);
 }
 
-}  // namespace mirevo::screens::opener
+}  // namespace mirevo::widgets::opener

@@ -7,10 +7,10 @@
 
 class QWidget;
 
-namespace mirevo::screens {
+namespace mirevo::widgets {
 
 // Shows the warning for a failed reading and returns true; returns false,
 // showing nothing, when `result` is ok.
 bool report_read_failure(QWidget* screen, const questions::ReadResult& result);
 
-}  // namespace mirevo::screens
+}  // namespace mirevo::widgets

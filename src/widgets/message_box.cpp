@@ -1,11 +1,11 @@
-#include "screens/message_box.h"
+#include "widgets/message_box.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
-namespace mirevo::screens::msgbox {
+namespace mirevo::widgets::msgbox {
 
 namespace {
 
@@ -84,4 +84,4 @@ void set_handler(std::function<Answer(const Message&)> installed) {
     handler() = std::move(installed);
 }
 
-}  // namespace mirevo::screens::msgbox
+}  // namespace mirevo::widgets::msgbox

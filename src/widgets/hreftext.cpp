@@ -1,4 +1,4 @@
-#include "screens/hreftext.h"
+#include "widgets/hreftext.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "screens/opener.h"
 #include "text/encoding.h"
+#include "widgets/opener.h"
 
-namespace mirevo::screens {
+namespace mirevo::widgets {
 
 namespace {
 
@@ -197,4 +197,4 @@ void hreftext::set_hovered(bool hovered) {
     if (isVisible()) repaint();
 }
 
-}  // namespace mirevo::screens
+}  // namespace mirevo::widgets

@@ -1,14 +1,14 @@
-#include "screens/read_failure.h"
+#include "widgets/read_failure.h"
 
 #include <QString>
 #include <QWidget>
 #include <filesystem>
 #include <system_error>
 
-#include "screens/message_box.h"
-#include "screens/system_reason.h"
+#include "widgets/message_box.h"
+#include "widgets/system_reason.h"
 
-namespace mirevo::screens {
+namespace mirevo::widgets {
 
 namespace {
 
@@ -60,4 +60,4 @@ bool report_read_failure(QWidget* screen, const questions::ReadResult& result) {
     return true;
 }
 
-}  // namespace mirevo::screens
+}  // namespace mirevo::widgets

@@ -9,7 +9,7 @@
 
 class QWidget;
 
-namespace mirevo::screens::msgbox {
+namespace mirevo::widgets::msgbox {
 
 enum class Icon { none, warning };
 // Yes is the default of yes_no, No that of yes_no_default_no.
@@ -49,4 +49,4 @@ bool ask_to_replace(QWidget* owner, const QString& file = QString());
 // handler restores the real boxes.
 void set_handler(std::function<Answer(const Message&)> handler);
 
-}  // namespace mirevo::screens::msgbox
+}  // namespace mirevo::widgets::msgbox

@@ -14,7 +14,7 @@
 class QLabel;
 class QPlainTextEdit;
 
-namespace mirevo::screens {
+namespace mirevo::widgets {
 
 namespace answer_text {
 
@@ -76,4 +76,4 @@ private:
 // red and the label's tip and accessible description say so.
 void show_room_in(QLabel* label, answer_limiter* limiter);
 
-}  // namespace mirevo::screens
+}  // namespace mirevo::widgets

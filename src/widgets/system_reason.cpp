@@ -1,4 +1,4 @@
-#include "screens/system_reason.h"
+#include "widgets/system_reason.h"
 
 #include <cerrno>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include "questions/set_file.h"
 #include "writer/atomic_file.h"
 
-namespace mirevo::screens {
+namespace mirevo::widgets {
 
 QString system_reason(int error, const QString& fallback) {
     switch (error) {
@@ -49,4 +49,4 @@ QString system_reason(const questions::ReadResult& result) {
     return system_reason(result.error, QString::fromStdString(result.reason));
 }
 
-}  // namespace mirevo::screens
+}  // namespace mirevo::widgets

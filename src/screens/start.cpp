@@ -1,4 +1,4 @@
-#include "app/start.h"
+#include "screens/start.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -14,25 +14,29 @@
 #include <QUrl>
 #include <optional>
 
-#include "app/pass.h"
+namespace mirevo::screens {
 
-namespace mirevo {
+using widgets::cancel;
+using widgets::centred;
+using widgets::ControlKind;
+using widgets::ControlSpec;
+using widgets::ok;
+using widgets::right_aligned;
+using widgets::TemplateDialog;
+using widgets::TemplateSpec;
 
 namespace {
 
-using screens::ControlKind;
-using screens::ControlSpec;
-
 constexpr ControlSpec kControls[] = {
-    {screens::ok, ControlKind::default_button, "作成", 20, 90, 46, 30},
+    {ok, ControlKind::default_button, "作成", 20, 90, 46, 30},
     {start_ids::open, ControlKind::button, "開く…", 70, 90, 46, 30},
-    {screens::cancel, ControlKind::button, "終了", 120, 90, 46, 30},
-    {0, ControlKind::label, start::kCredit, 0, 162, 180, 8, screens::right_aligned},
+    {cancel, ControlKind::button, "終了", 120, 90, 46, 30},
+    {0, ControlKind::label, start::kCredit, 0, 162, 180, 8, right_aligned},
     {0, ControlKind::group_box, "作成開始", 12, 66, 162, 72},
     {0, ControlKind::label, "このダイアログの指示に従って、自分の自己紹介を作ろう!!", 12, 12, 162,
-     12, screens::centred},
+     12, centred},
     {0, ControlKind::label, "HTML出力されるので、ホームページに使用できます。", 12, 30, 162, 18,
-     screens::centred},
+     centred},
 };
 
 // The window icon in the sizes window managers ask for. The pixels are held
@@ -50,14 +54,13 @@ QIcon program_icon() {
     return icon;
 }
 
-constexpr screens::TemplateSpec kTemplate{
+constexpr TemplateSpec kTemplate{
     start::kCaption, "MS UI Gothic", 9, false, 186, 173, kControls,
 };
 
 }  // namespace
 
-start::start(WizardRecord& record, QWidget* parent)
-    : TemplateDialog(kTemplate, parent), record_(record) {
+start::start(QWidget* parent) : TemplateDialog(kTemplate, parent) {
     // A title bar without close, minimise or maximise buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowIcon(program_icon());
@@ -69,11 +72,11 @@ start::start(WizardRecord& record, QWidget* parent)
 }
 
 void start::accept() {
-    run_pass(record_, this);
+    emit pass_wanted();
 }
 
 void start::open_page(const std::filesystem::path& page) {
-    run_edit_pass(record_, page, this);
+    emit page_wanted(page);
 }
 
 void start::choose_page() {
@@ -107,4 +110,4 @@ void start::dropEvent(QDropEvent* event) {
     QTimer::singleShot(0, this, [this, page = *page] { open_page(page); });
 }
 
-}  // namespace mirevo
+}  // namespace mirevo::screens

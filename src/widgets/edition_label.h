@@ -7,7 +7,7 @@
 
 #include "record/wizard_record.h"
 
-namespace mirevo::screens {
+namespace mirevo::widgets {
 
 inline constexpr const char* kModernEditionLabel = "今のWeb向け（UTF-8・スマホ対応）";
 inline constexpr const char* kClassicEditionLabel = "当時のまま（Shift_JIS）";
@@ -17,4 +17,4 @@ inline QString edition_label(Edition edition) {
                                                         : kClassicEditionLabel);
 }
 
-}  // namespace mirevo::screens
+}  // namespace mirevo::widgets

@@ -5,7 +5,7 @@
 // optional tip; a left click opens its address. Text and tip read as
 // written, never as markup: both may come from a file.
 //
-// What a click opens is decided by the safe opener (screens/opener.h): web
+// What a click opens is decided by the safe opener (widgets/opener.h): web
 // addresses (http, https) always; local files only inside the folder given to
 // allow_files_in(), which the design screen sets to the preview folder. An
 // address from a set file is therefore opened only when it is a web address.
@@ -24,7 +24,7 @@
 
 class QUrl;
 
-namespace mirevo::screens {
+namespace mirevo::widgets {
 
 class hreftext final : public QLabel {
     Q_OBJECT
@@ -75,4 +75,4 @@ private:
     bool leads_somewhere_ = false;
 };
 
-}  // namespace mirevo::screens
+}  // namespace mirevo::widgets

@@ -17,7 +17,7 @@
 #include <QUrl>
 #include <functional>
 
-namespace mirevo::screens::opener {
+namespace mirevo::widgets::opener {
 
 // The URL that `address` may open, or an invalid QUrl when it must not be
 // opened. `files_folder` empty: web addresses only.
@@ -31,4 +31,4 @@ void open_safely(const QByteArray& address, const QString& files_folder = QStrin
 using Launcher = std::function<void(const QUrl& url)>;
 void set_launcher(Launcher launcher);
 
-}  // namespace mirevo::screens::opener
+}  // namespace mirevo::widgets::opener

@@ -13,7 +13,7 @@ namespace mirevo::questions {
 struct ReadResult;
 }
 
-namespace mirevo::screens {
+namespace mirevo::widgets {
 
 // The reason for errno `error`: ENOSPC and EFBIG (a full disk), EACCES and
 // EPERM, EROFS, ENOENT, EISDIR, ENAMETOOLONG, ELOOP and EDQUOT in Japanese;
@@ -27,4 +27,4 @@ QString system_reason(int error);
 QString system_reason(const writer::WriteOutcome& outcome);
 QString system_reason(const questions::ReadResult& result);
 
-}  // namespace mirevo::screens
+}  // namespace mirevo::widgets

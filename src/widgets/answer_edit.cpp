@@ -1,4 +1,4 @@
-#include "screens/answer_edit.h"
+#include "widgets/answer_edit.h"
 
 #include <QLabel>
 #include <QPalette>
@@ -12,7 +12,7 @@
 #include "text/encoding.h"
 #include "text/sjis.h"
 
-namespace mirevo::screens {
+namespace mirevo::widgets {
 
 namespace answer_text {
 
@@ -208,4 +208,4 @@ void show_room_in(QLabel* label, answer_limiter* limiter) {
     show();
 }
 
-}  // namespace mirevo::screens
+}  // namespace mirevo::widgets

@@ -10,7 +10,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
 
-namespace mirevo::screens::question_list {
+namespace mirevo::widgets::question_list {
 
 enum Column : int { number_column, mark_column, question_column, column_count };
 
@@ -24,4 +24,4 @@ QTreeWidgetItem* make_row(const QString& question, bool answered, int number);
 // beside it.
 QString one_line(const QString& question, int number);
 
-}  // namespace mirevo::screens::question_list
+}  // namespace mirevo::widgets::question_list

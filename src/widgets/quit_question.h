@@ -5,9 +5,9 @@
 
 #include <QString>
 
-#include "screens/message_box.h"
+#include "widgets/message_box.h"
 
-namespace mirevo::screens {
+namespace mirevo::widgets {
 
 // True when the user confirms quitting.
 inline bool confirm_quit(QWidget* owner) {
@@ -15,4 +15,4 @@ inline bool confirm_quit(QWidget* owner) {
                        QStringLiteral("終了確認"));
 }
 
-}  // namespace mirevo::screens
+}  // namespace mirevo::widgets

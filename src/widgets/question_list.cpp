@@ -1,10 +1,10 @@
-#include "screens/question_list.h"
+#include "widgets/question_list.h"
 
 #include <QHeaderView>
 #include <QRegularExpression>
 #include <QTreeWidget>
 
-namespace mirevo::screens::question_list {
+namespace mirevo::widgets::question_list {
 
 QTreeWidget* make(QWidget* parent, const QString& accessible_name) {
     auto* list = new QTreeWidget(parent);
@@ -52,4 +52,4 @@ QTreeWidgetItem* make_row(const QString& question, bool answered, int number) {
     return item;
 }
 
-}  // namespace mirevo::screens::question_list
+}  // namespace mirevo::widgets::question_list

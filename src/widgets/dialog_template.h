@@ -17,7 +17,7 @@
 #include <QString>
 #include <span>
 
-namespace mirevo::screens {
+namespace mirevo::widgets {
 
 enum class ControlKind {
     default_button,  // QPushButton, default
@@ -98,4 +98,4 @@ private:
     QWidget* make_control(const ControlSpec& spec);
 };
 
-}  // namespace mirevo::screens
+}  // namespace mirevo::widgets

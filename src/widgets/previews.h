@@ -12,7 +12,7 @@
 
 #include "record/wizard_record.h"
 
-namespace mirevo::screens::previews {
+namespace mirevo::widgets::previews {
 
 // The folders searched for the preview pages, in order.
 QStringList candidate_folders();
@@ -47,4 +47,4 @@ void remove_abandoned_folders();
 // earlier one whole. The page's path, or empty when it could not be written.
 QString write_own_page(const QString& folder, const WizardRecord& record, int design_index);
 
-}  // namespace mirevo::screens::previews
+}  // namespace mirevo::widgets::previews

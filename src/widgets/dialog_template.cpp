@@ -1,4 +1,4 @@
-#include "screens/dialog_template.h"
+#include "widgets/dialog_template.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,9 +15,9 @@
 #include <QtMath>
 #include <algorithm>
 
-#include "screens/hreftext.h"
+#include "widgets/hreftext.h"
 
-namespace mirevo::screens {
+namespace mirevo::widgets {
 
 namespace {
 
@@ -256,4 +256,4 @@ QWidget* TemplateDialog::make_control(const ControlSpec& spec) {
     return widget;
 }
 
-}  // namespace mirevo::screens
+}  // namespace mirevo::widgets
