@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "reader/page_reader.h"
 #include "writer/modern/modern_page.h"
@@ -26,8 +25,8 @@ void check(bool condition) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view page(reinterpret_cast<const char*>(data), size);
     const reader::ReadResult result = reader::read_page(page);
-    const auto* read = std::get_if<reader::ReadPage>(&result);
-    if (!read) return 0;
+    if (!result) return 0;
+    const reader::ReadPage* read = &*result;
     if (read->changed) {
         check(read->changed->line >= 1);
         return 0;

@@ -14,6 +14,7 @@ export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 core_sources=(
     src/text/sjis.cpp src/text/encoding.cpp src/text/converter.cpp src/text/cp932_table.cpp
     src/text/textio.cpp
+    src/files/input.cpp
     src/record/answers_text.cpp
     src/places/places.cpp
     src/questions/catalogue.cpp src/questions/set_file.cpp src/questions/set_import.cpp

@@ -1,14 +1,9 @@
 #include "app/page_opening.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QDir>
 #include <QFile>
-#include <cerrno>
-#include <variant>
 
+#include "files/input.h"
 #include "reader/page_reader.h"
 #include "widgets/message_box.h"
 #include "widgets/system_reason.h"
@@ -17,57 +12,41 @@ namespace mirevo {
 
 namespace {
 
-struct FileRead {
-    std::string bytes;
-    int error = 0;          // errno of a failed open or read
-    bool not_file = false;  // a folder, a device, a pipe
-    bool too_large = false;
-};
-
-// The whole file, or why not. A pipe or a device is opened without waiting
-// and never read, so that nothing can make the program wait on it.
-FileRead read_file(const std::filesystem::path& path) {
-    FileRead read;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        read.error = errno;
-        return read;
-    }
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        read.not_file = true;
-    } else if (std::size_t(status.st_size) > reader::kMaxPageBytes) {
-        read.too_large = true;
-    } else {
-        char buffer[65536];
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) read.error = errno;
-            if (n <= 0) break;
-            read.bytes.append(buffer, std::size_t(n));
-            if (read.bytes.size() > reader::kMaxPageBytes) {
-                read.too_large = true;
-                break;
-            }
-        }
-    }
-    ::close(fd);
-    return read;
-}
-
-QString shown_failure(reader::Failure failure) {
-    switch (failure) {
-        case reader::Failure::too_large:
+QString shown_failure(const reader::ReadFailure& failure) {
+    switch (failure.reason) {
+        case reader::Reason::too_large:
             return QStringLiteral("このファイルはページとしては大きすぎます。");
-        case reader::Failure::newer_version:
+        case reader::Reason::newer_version:
             return QStringLiteral(
                 "新しい版のプログラムで書き出されたページです。この版では開けません。");
-        case reader::Failure::not_readable:
+        case reader::Reason::unknown_design:
+            return QStringLiteral(
+                       "このページのデザイン「%1」はこの版にはありません。"
+                       "新しい版で書き出されたページですか？")
+                .arg(QString::fromStdString(failure.detail));
+        case reader::Reason::too_long:
+            return QStringLiteral("このプログラムが書き出すより長いテキストがあります（%1）。")
+                .arg(QString::fromStdString(failure.detail));
+        case reader::Reason::not_readable:
             break;
     }
     return QStringLiteral(
         "このプログラムで書き出したページではないか、書き出した後に大きく変更されています。");
+}
+
+// Why the file could not be read, as the box says it.
+QString shown_input_failure(const files::InputFailure& failure) {
+    switch (failure.reason) {
+        case files::InputReason::not_a_file:
+        case files::InputReason::no_writer:
+            return QStringLiteral("ファイルではありません。");
+        case files::InputReason::too_large:
+            return shown_failure(fail(reader::Reason::too_large));
+        case files::InputReason::cannot_open:
+        case files::InputReason::read_error:
+            break;
+    }
+    return widgets::system_reason(failure.sys_errno);
 }
 
 void cannot_open(QWidget* owner, const std::filesystem::path& path, const QString& why) {
@@ -88,25 +67,19 @@ bool lose_hand_change(QWidget* owner, const reader::Difference& difference) {
 
 std::optional<WizardRecord> open_written_page(const std::filesystem::path& path, QWidget* owner,
                                               HandChange hand_change) {
-    const FileRead file = read_file(path);
-    if (file.error != 0) {
-        cannot_open(owner, path, widgets::system_reason(file.error));
+    // A file named "-" is a file here, never standard input.
+    const std::string name = path.native() == "-" ? "./-" : path.native();
+    const files::InputResult file = files::read_input(name, reader::kMaxPageBytes);
+    if (!file) {
+        cannot_open(owner, path, shown_input_failure(file.error()));
         return std::nullopt;
     }
-    if (file.not_file) {
-        cannot_open(owner, path, QStringLiteral("ファイルではありません。"));
+    reader::ReadResult result = reader::read_page(*file);
+    if (!result) {
+        cannot_open(owner, path, shown_failure(result.error()));
         return std::nullopt;
     }
-    if (file.too_large) {
-        cannot_open(owner, path, shown_failure(reader::Failure::too_large));
-        return std::nullopt;
-    }
-    reader::ReadResult result = reader::read_page(file.bytes);
-    if (const auto* failure = std::get_if<reader::Failure>(&result)) {
-        cannot_open(owner, path, shown_failure(*failure));
-        return std::nullopt;
-    }
-    reader::ReadPage& read = std::get<reader::ReadPage>(result);
+    reader::ReadPage& read = *result;
     if (read.changed && hand_change == HandChange::ask && !lose_hand_change(owner, *read.changed)) {
         return std::nullopt;
     }

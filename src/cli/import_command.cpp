@@ -11,8 +11,8 @@
 #include <string_view>
 #include <system_error>
 
-#include "cli/bounded_read.h"
 #include "cli/command_support.h"
+#include "files/input.h"
 #include "places/places.h"
 #include "questions/set_file.h"
 #include "questions/set_import.h"
@@ -29,21 +29,18 @@ namespace fs = std::filesystem;
 constexpr std::size_t kListInputLimit = std::size_t{1} << 20;  // 1 MiB
 
 std::string read_list(const std::string& name) {
-    const bool standard_input = name == "-";
     const std::string source =
-        standard_input ? "the question list from standard input" : "the question list " + name;
-    const int fd = standard_input ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw Stop{kBadInput, "cannot read " + source + ": " + std::strerror(errno)};
-    std::string list;
-    const int error =
-        read_bounded(fd, kListInputLimit, [&list](std::string_view piece) { list += piece; });
-    if (!standard_input) ::close(fd);
-    if (error == kTooLarge) {
+        name == "-" ? "the question list from standard input" : "the question list " + name;
+    files::InputResult input = files::read_input(name, kListInputLimit);
+    if (!input && input.reason() == files::InputReason::too_large) {
         throw Stop{kBadInput, source + " is too large: more than 1 MiB (" +
                                   std::to_string(kListInputLimit) + " bytes)"};
     }
-    if (error != 0) throw Stop{kBadInput, "cannot read " + source + ": " + std::strerror(error)};
-    return list;
+    if (!input) {
+        throw Stop{kBadInput,
+                   "cannot read " + source + ": " + files::input_failure_text(input.error())};
+    }
+    return std::move(*input);
 }
 
 }  // namespace

@@ -1,15 +1,9 @@
 #include "cli/page_input.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <string_view>
-#include <variant>
 
-#include "cli/bounded_read.h"
 #include "cli/command_support.h"
+#include "files/input.h"
 #include "record/edition.h"
 
 namespace mirevo::cli {
@@ -17,19 +11,15 @@ namespace mirevo::cli {
 namespace {
 
 std::string read_whole(const std::string& name, const std::string& source) {
-    const bool standard_input = name == "-";
-    const int fd = standard_input ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw Stop{kBadInput, "cannot read " + source + ": " + std::strerror(errno)};
-    std::string bytes;
-    const int error = read_bounded(fd, reader::kMaxPageBytes,
-                                   [&bytes](std::string_view piece) { bytes += piece; });
-    if (!standard_input) ::close(fd);
-    if (error == kTooLarge) {
-        throw Stop{kBadInput,
-                   source + " is " + std::string(reader::failure_text(reader::Failure::too_large))};
+    files::InputResult input = files::read_input(name, reader::kMaxPageBytes);
+    if (!input && input.reason() == files::InputReason::too_large) {
+        throw Stop{kBadInput, source + reader::failure_text(fail(reader::Reason::too_large))};
     }
-    if (error != 0) throw Stop{kBadInput, "cannot read " + source + ": " + std::strerror(error)};
-    return bytes;
+    if (!input) {
+        throw Stop{kBadInput,
+                   "cannot read " + source + ": " + files::input_failure_text(input.error())};
+    }
+    return std::move(*input);
 }
 
 }  // namespace
@@ -37,10 +27,8 @@ std::string read_whole(const std::string& name, const std::string& source) {
 reader::ReadPage load_page(const std::string& name, bool force) {
     const std::string source = name == "-" ? "the page from standard input" : "the page " + name;
     reader::ReadResult result = reader::read_page(read_whole(name, source));
-    if (const auto* failure = std::get_if<reader::Failure>(&result)) {
-        throw Stop{kBadInput, source + " is " + std::string(reader::failure_text(*failure))};
-    }
-    reader::ReadPage page = std::move(std::get<reader::ReadPage>(result));
+    if (!result) throw Stop{kBadInput, source + reader::failure_text(result.error())};
+    reader::ReadPage page = std::move(*result);
     if (page.changed) {
         const std::string where =
             "line " + std::to_string(page.changed->line) + " (" + page.changed->text + ")";

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "files/input.h"
 #include "places/places.h"
 #include "text/encoding.h"
 #include "text/textio.h"
@@ -48,28 +49,20 @@ ReadResult too_large() {
 // a device would fail or block part way instead of at the open. The lookup
 // passes over them already; this catches one put in place since.
 File open_set_file(const fs::path& path, ReadResult& result) {
-    // Non-blocking, so that a pipe planted under the name cannot hang the open.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
-        result = failure(ReadStatus::cannot_open, errno);
+    // A relative "-" is a file here, never standard input.
+    auto opened =
+        files::open_input(path == "-" ? "./-" : path.native(), files::Accept::regular_files);
+    if (!opened) {
+        const files::InputFailure& why = opened.error();
+        result = failure(ReadStatus::cannot_open, why.sys_errno != 0 ? why.sys_errno : EIO);
         return nullptr;
     }
-    struct stat info {};
-    const int error = ::fstat(fd, &info) != 0  ? errno
-                      : S_ISDIR(info.st_mode)  ? EISDIR
-                      : !S_ISREG(info.st_mode) ? ENODEV
-                                               : 0;
-    if (error != 0) {
-        ::close(fd);
-        result = failure(ReadStatus::cannot_open, error);
-        return nullptr;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    File file(::fdopen(fd, "rb"));
+    File file(::fdopen(opened->get(), "rb"));
     if (!file) {
         result = failure(ReadStatus::cannot_open, errno);
-        ::close(fd);
+        return nullptr;
     }
+    opened->release();
     return file;
 }
 

@@ -178,6 +178,52 @@ std::string question_lead(int index) {
     return lead;
 }
 
+// A field's text as the record holds it.
+std::string record_text(const Field& field, std::string_view page_text) {
+    // The writer turns each line feed of a text into CR LF, as it does its own.
+    const std::string text = sjis::replace_all(page_text, "\r\n", "\n");
+    switch (field.kind) {
+        case Kind::answer:
+            return sjis::replace_all(text, kBreakTag, "\r\n");
+        case Kind::question:
+            return sjis::replace_all(text, kBreakTag, sjis::kLineBreakEscape);
+        default:
+            return text;
+    }
+}
+
+// What the record can hold of each field: the most the writer ever writes.
+struct FieldLimit {
+    Kind kind;
+    std::size_t bytes;
+    const char* name;
+};
+constexpr FieldLimit kFieldLimits[] = {
+    {Kind::set_name, kMaxTitleBytes, "title"},
+    {Kind::provider_name, kProviderWidth - 1, "provider name"},
+    {Kind::provider_url, kProviderWidth - 1, "provider address"},
+    {Kind::question, kSlotWidth - 1, "question"},
+    {Kind::answer, kAnswerLimit - 1, "answer"},
+};
+
+// The first field longer than the record keeps, so that nothing is cut on
+// the way in.
+std::optional<ReadFailure> too_long(const Skeleton& skeleton,
+                                    const std::vector<std::string_view>& texts) {
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const Field& field = skeleton.fields[i];
+        for (const FieldLimit& limit : kFieldLimits) {
+            if (limit.kind != field.kind || texts[i].size() <= limit.bytes) continue;
+            // Line ends and <br> take fewer bytes in the record: measure it there.
+            if (record_text(field, texts[i]).size() <= limit.bytes) continue;
+            std::string name = limit.name;
+            if (field.index > 0) name += " " + std::to_string(field.index);
+            return fail(Reason::too_long, 0, name);
+        }
+    }
+    return std::nullopt;
+}
+
 // The page's record as it reads in one design; a UTF-8 page stays UTF-8 when
 // written back.
 ReadPage record_from(const Skeleton& skeleton, const std::vector<std::string_view>& texts,
@@ -189,8 +235,7 @@ ReadPage record_from(const Skeleton& skeleton, const std::vector<std::string_vie
     bool title_seen = false;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const Field& field = skeleton.fields[i];
-        // The writer turns each line feed of a text into CR LF, as it does its own.
-        const std::string text = sjis::replace_all(texts[i], "\r\n", "\n");
+        const std::string text = record_text(field, texts[i]);
         switch (field.kind) {
             case Kind::set_name:
                 if (!title_seen) record.set_name = text;
@@ -203,11 +248,10 @@ ReadPage record_from(const Skeleton& skeleton, const std::vector<std::string_vie
                 record.provider_url.assign(text);
                 break;
             case Kind::answer:
-                record.answers[field.index].assign(sjis::replace_all(text, kBreakTag, "\r\n"),
-                                                   kAnswerLimit);
+                record.answers[field.index].assign(text, kAnswerLimit);
                 break;
             case Kind::question: {
-                std::string question = sjis::replace_all(text, kBreakTag, sjis::kLineBreakEscape);
+                std::string question = text;
                 if (!field.whole) {
                     if (question.empty()) {
                         read.empty_questions.push_back(field.index);
@@ -251,7 +295,7 @@ ReadResult read_classic(std::string_view bytes) {
     for (int design = 0; design <= kNoDesign; ++design) {
         const Skeleton& skeleton = skeletons()[design];
         const auto texts = match_fields(sjis_page, skeleton);
-        if (!texts) continue;
+        if (!texts || too_long(skeleton, *texts)) continue;
         ReadPage read = record_from(skeleton, *texts, design, encoding);
         if (writer::encode_page(writer::render_page(read.record), encoding) == bytes) return read;
     }
@@ -259,10 +303,15 @@ ReadResult read_classic(std::string_view bytes) {
     // Only the designs' own rows tell a page of this program: a page of the
     // head rows alone that is not exactly such a page could be any page.
     std::optional<Candidate> best;
+    std::optional<ReadFailure> overlong;
     for (int design = 0; design < kNoDesign; ++design) {
         const Skeleton& skeleton = skeletons()[design];
         const auto texts = find_fields(sjis_page, skeleton);
         if (!texts) continue;
+        if (auto failure = too_long(skeleton, *texts)) {
+            if (!overlong) overlong = std::move(failure);
+            continue;
+        }
         ReadPage read = record_from(skeleton, *texts, design, encoding);
         const std::string written = writer::encode_page(writer::render_page(read.record), encoding);
         read.changed = first_difference(bytes, written, encoding == PageEncoding::shift_jis);
@@ -274,8 +323,9 @@ ReadResult read_classic(std::string_view bytes) {
             best = std::move(candidate);
         }
     }
-    if (!best) return Failure::not_readable;
-    return std::move(best->read);
+    if (best) return std::move(best->read);
+    if (overlong) return std::move(*overlong);
+    return fail(Reason::not_readable);
 }
 
 }  // namespace mirevo::reader::detail

@@ -2,8 +2,8 @@
 // then written again from it to prove the reading.
 
 #include <nlohmann/json.hpp>
-#include <set>
 #include <string>
+#include <vector>
 
 #include "html/page_texts.h"
 #include "reader/reading.h"
@@ -22,6 +22,12 @@ constexpr std::string_view kRecordOpen = R"(<script type="application/json" id="
 constexpr std::string_view kRecordClose = "</script>";
 constexpr std::string_view kNoindexMeta = R"(<meta name="robots" content="noindex)";
 
+// No record this program writes comes near these: a hundred questions and
+// answers of a thousand bytes, every byte at its widest in JSON (\u0001).
+constexpr std::size_t kMaxRecordBytes = 2 * 1024 * 1024;
+constexpr std::size_t kMaxRecordDepth = 8;
+constexpr std::size_t kMaxRecordValues = 4096;
+
 std::optional<std::string> string_at(const json& object, const char* key) {
     if (!object.is_object()) return std::nullopt;
     const auto found = object.find(key);
@@ -29,20 +35,54 @@ std::optional<std::string> string_at(const json& object, const char* key) {
     return found->get<std::string>();
 }
 
-// The record's texts are Shift-JIS; the page holds them in UTF-8.
-std::string sjis(const std::string& utf8) {
-    return encoding::to_sjis(utf8);
+// Whether the record's JSON has the size and shape of one this program could
+// have written, told in one pass before it is parsed: nesting and the number
+// of values are what make parsing slow or large.
+bool record_shaped(std::string_view text) {
+    if (text.size() > kMaxRecordBytes) return false;
+    std::size_t depth = 0, values = 0;
+    bool in_string = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (in_string) {
+            if (c == '\\') ++i;
+            if (c == '"') in_string = false;
+            continue;
+        }
+        if (c == '"') in_string = true;
+        if (c == '[' || c == '{') ++depth;
+        if (c == ']' || c == '}') depth -= depth > 0;
+        if (c == '[' || c == '{' || c == ',') ++values;
+        if (depth > kMaxRecordDepth || values > kMaxRecordValues) return false;
+    }
+    return true;
 }
 
-bool fill_items(const json& items, WizardRecord& record) {
+// A text of the record in Shift-JIS, as the record holds it, unless it is
+// longer than the writer ever writes.
+class Texts {
+public:
+    std::string take(const std::string& utf8, std::size_t limit, std::string name) {
+        std::string text = encoding::to_sjis(utf8);
+        if (text.size() > limit && !failure_) failure_ = fail(Reason::too_long, 0, std::move(name));
+        return text;
+    }
+    const std::optional<ReadFailure>& failure() const { return failure_; }
+
+private:
+    std::optional<ReadFailure> failure_;
+};
+
+bool fill_items(const json& items, WizardRecord& record, Texts& texts) {
     if (!items.is_array() || items.size() != kQuestionCount) return false;
     for (int i = 1; i <= kQuestionCount; ++i) {
         const json& item = items[std::size_t(i - 1)];
         const auto question = string_at(item, "question");
         const auto answer = string_at(item, "answer");
         if (!question || !answer) return false;
-        record.questions[i].assign(sjis(*question));
-        record.answers[i].assign(sjis(*answer), kAnswerLimit);
+        const std::string number = " " + std::to_string(i);
+        record.questions[i].assign(texts.take(*question, kSlotWidth - 1, "question" + number));
+        record.answers[i].assign(texts.take(*answer, kAnswerLimit - 1, "answer" + number));
     }
     return true;
 }
@@ -52,16 +92,18 @@ struct Embedded {
     std::string generator;
 };
 
-std::variant<Embedded, Failure> embedded_record(std::string_view page) {
+Result<Embedded, Reason> embedded_record(std::string_view page) {
     const std::size_t open = page.find(kRecordOpen);
     const std::size_t start = open + kRecordOpen.size();
     const std::size_t close = page.find(kRecordClose, start);
-    if (close == std::string_view::npos) return Failure::not_readable;
-    const json data = json::parse(page.begin() + start, page.begin() + close, nullptr, false);
-    if (data.is_discarded() || !data.is_object()) return Failure::not_readable;
+    if (close == std::string_view::npos) return fail(Reason::not_readable);
+    const std::string_view text = page.substr(start, close - start);
+    if (!record_shaped(text)) return fail(Reason::not_readable);
+    const json data = json::parse(text.begin(), text.end(), nullptr, false);
+    if (data.is_discarded() || !data.is_object()) return fail(Reason::not_readable);
     const auto format = data.find("format");
-    if (format == data.end() || !format->is_number_integer()) return Failure::not_readable;
-    if (format->get<long long>() > writer::kRecordFormat) return Failure::newer_version;
+    if (format == data.end() || !format->is_number_integer()) return fail(Reason::not_readable);
+    if (format->get<long long>() > writer::kRecordFormat) return fail(Reason::newer_version);
 
     Embedded embedded;
     WizardRecord& record = embedded.record;
@@ -69,47 +111,56 @@ std::variant<Embedded, Failure> embedded_record(std::string_view page) {
     const auto title = string_at(data, "title");
     const auto design = string_at(data, "design");
     const auto provider = data.find("provider");
-    if (!generator || !title || !design || provider == data.end()) return Failure::not_readable;
+    if (!generator || !title || !design || provider == data.end()) {
+        return fail(Reason::not_readable);
+    }
     const auto name = string_at(*provider, "name");
     const auto url = string_at(*provider, "url");
     const auto items = data.find("items");
-    if (!name || !url || items == data.end() || !fill_items(*items, record)) {
-        return Failure::not_readable;
+    Texts texts;
+    if (!name || !url || items == data.end() || !fill_items(*items, record, texts)) {
+        return fail(Reason::not_readable);
     }
     embedded.generator = *generator;
-    record.set_name = sjis(*title);
-    record.provider_name.assign(sjis(*name));
-    record.provider_url.assign(sjis(*url));
-    record.design.assign(sjis(*design), kDesignLimit);
+    record.set_name = texts.take(*title, kMaxTitleBytes, "title");
+    record.provider_name.assign(texts.take(*name, kProviderWidth - 1, "provider name"));
+    record.provider_url.assign(texts.take(*url, kProviderWidth - 1, "provider address"));
+    if (texts.failure()) return *texts.failure();
+    // A design of a later version would be written as the first one: the
+    // page would be lost without a word.
+    const std::string design_sjis = encoding::to_sjis(*design);
+    if (!writer::find_design(design_sjis)) {
+        return fail(Reason::unknown_design, 0, reader::detail::shown_line(*design));
+    }
+    record.design.assign(design_sjis, kDesignLimit);
     record.edition = Edition::modern;
     record.noindex = page.find(kNoindexMeta) != std::string_view::npos;
     return embedded;
 }
 
-std::set<std::string> item_ids() {
-    std::set<std::string> ids;
-    for (int i = 1; i <= kQuestionCount; ++i) ids.insert("q" + std::to_string(i));
+std::vector<std::string> item_ids() {
+    std::vector<std::string> ids;
+    for (int i = 1; i <= kQuestionCount; ++i) ids.push_back("q" + std::to_string(i));
     return ids;
 }
 
 // A page from an earlier version is written differently, so only what a
 // reader sees is compared: the title and the hundred items.
 std::optional<Difference> first_seen_difference(std::string_view page, std::string_view written) {
-    static const std::set<std::string> ids = item_ids();
-    const html::PageTexts seen = html::page_texts(page, ids);
-    const html::PageTexts meant = html::page_texts(written, ids);
-    if (seen.title != meant.title) {
+    static const std::vector<std::string> ids = item_ids();
+    const html::PageTexts seen = html::page_texts(page, ids, "</ol>");
+    const html::PageTexts meant = html::page_texts(written, ids, "</ol>");
+    if (!seen.title || !meant.title || seen.title->text != meant.title->text) {
         return first_difference(page, written, false);
     }
-    for (int i = 1; i <= kQuestionCount; ++i) {
-        const std::string id = "q" + std::to_string(i);
-        const auto in_page = seen.by_id.find(id);
-        const auto in_record = meant.by_id.find(id);
-        if (in_page == seen.by_id.end()) return first_difference(page, written, false);
-        if (in_record == meant.by_id.end() || in_page->second.text != in_record->second.text) {
-            return Difference{in_page->second.line, shown_line(in_page->second.text)};
+    for (std::size_t i = 0; i < meant.items.size(); ++i) {
+        // An item missing, or too large to parse: where the bytes part.
+        if (i == seen.items.size()) return first_difference(page, written, false);
+        if (seen.items[i].text != meant.items[i].text) {
+            return Difference{seen.items[i].line, shown_line(seen.items[i].text)};
         }
     }
+    if (meant.items.size() != ids.size()) return first_difference(page, written, false);
     return std::nullopt;
 }
 
@@ -121,14 +172,14 @@ bool looks_modern(std::string_view bytes) {
 
 ReadResult read_modern(std::string_view bytes) {
     auto embedded = embedded_record(bytes);
-    if (const Failure* failure = std::get_if<Failure>(&embedded)) return *failure;
-    Embedded& found = std::get<Embedded>(embedded);
+    if (!embedded) return embedded.error();
     ReadPage read;
-    read.record = std::move(found.record);
+    read.record = std::move(embedded->record);
     read.encoding = writer::PageEncoding::utf8;
     const std::string written = writer::render_modern_page(read.record);
-    read.changed = found.generator == writer::kGenerator ? first_difference(bytes, written, false)
-                                                         : first_seen_difference(bytes, written);
+    read.changed = embedded->generator == writer::kGenerator
+                       ? first_difference(bytes, written, false)
+                       : first_seen_difference(bytes, written);
     return read;
 }
 

@@ -72,20 +72,25 @@ std::size_t shared_lines(std::string_view page, std::string_view written) {
 }  // namespace detail
 
 ReadResult read_page(std::string_view bytes) {
-    if (bytes.size() > kMaxPageBytes) return Failure::too_large;
+    if (bytes.size() > kMaxPageBytes) return fail(Reason::too_large);
     return detail::looks_modern(bytes) ? detail::read_modern(bytes) : detail::read_classic(bytes);
 }
 
-std::string_view failure_text(Failure failure) {
-    switch (failure) {
-        case Failure::too_large:
-            return "far larger than any page this program writes";
-        case Failure::newer_version:
-            return "written by a newer version of this program";
-        case Failure::not_readable:
+std::string failure_text(const ReadFailure& failure) {
+    switch (failure.reason) {
+        case Reason::too_large:
+            return " is far larger than any page this program writes";
+        case Reason::newer_version:
+            return " is written by a newer version of this program";
+        case Reason::unknown_design:
+            return ": unknown design " + failure.detail +
+                   " in this page: written by a later version?";
+        case Reason::too_long:
+            return " holds a longer " + failure.detail + " than this program writes";
+        case Reason::not_readable:
             break;
     }
-    return "not a page written by this program, or changed too much to read";
+    return " is not a page written by this program, or changed too much to read";
 }
 
 }  // namespace mirevo::reader

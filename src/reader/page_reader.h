@@ -11,16 +11,18 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "record/wizard_record.h"
+#include "text/result.h"
 #include "writer/page_encoding.h"
 
 namespace mirevo::reader {
 
 // No page this program writes comes near this size.
 inline constexpr std::size_t kMaxPageBytes = 16 * 1024 * 1024;
+// A set's title names its file, so no title the writer is given comes near.
+inline constexpr std::size_t kMaxTitleBytes = 1000;
 
 // Where a page differs from what writing its record gives.
 struct Difference {
@@ -42,17 +44,21 @@ struct ReadPage {
     std::vector<int> empty_questions;
 };
 
-enum class Failure {
-    too_large,      // more than kMaxPageBytes
-    not_readable,   // not a page written by this program, or changed too much to read
-    newer_version,  // a modern page whose record has a format this version does not know
+enum class Reason {
+    too_large,       // more than kMaxPageBytes
+    not_readable,    // not a page written by this program, or changed too much to read
+    newer_version,   // a modern page whose record has a format this version does not know
+    unknown_design,  // the record names a design this version does not have (detail: its name)
+    too_long,        // a field longer than the writer ever writes (detail: which field)
 };
 
-using ReadResult = std::variant<ReadPage, Failure>;
+using ReadFailure = mirevo::Failure<Reason>;
+using ReadResult = Result<ReadPage, Reason>;
 
 ReadResult read_page(std::string_view bytes);
 
-// The failure in a sentence, in English, as the command line says it.
-std::string_view failure_text(Failure failure);
+// The failure as the end of a sentence that names the page first ("the page
+// x.html" + failure_text), in English, as the command line says it.
+std::string failure_text(const ReadFailure& failure);
 
 }  // namespace mirevo::reader

@@ -413,9 +413,9 @@ TEST_F(PageCli, AnswersThatCannotBeReadExitTwoAndKeepTheEarlierPage) {
     } cases[] = {
         {"-", {.stdin_redirect = "<&-"}, "standard input: Bad file descriptor"},
         {"-", {.stdin_redirect = "<" + folder}, "standard input: Is a directory"},
-        {"q_mat", {}, "q_mat: Is a directory"},
+        {"q_mat", {}, "q_mat: a folder, not a file"},
         {"/proc/self/mem", {}, "/proc/self/mem: Input/output error"},
-        {"/dev/zero", {.prefix = guard}, "too large: more than 1 MiB"},
+        {"/dev/zero", {.prefix = guard}, "/dev/zero: a device, not a file"},
         {"-", {.prefix = "yes | " + guard, .stdin_redirect = ""}, "too large: more than 1 MiB"},
         {"-", {.input = std::string(cli::kAnswersInputLimit + 1, '\n')}, "too large"},
     };

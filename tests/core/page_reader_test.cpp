@@ -7,7 +7,6 @@
 
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "reader/page_reader.h"
 #include "support/support.h"
@@ -20,8 +19,8 @@
 namespace {
 
 using namespace mirevo;
-using reader::Failure;
 using reader::ReadPage;
+using reader::Reason;
 using writer::PageEncoding;
 
 constexpr int kTypedBreak = 5, kLongest = 6, kShortQuestion = 7, kEscapeFirst = 8, kEscapeLast = 9,
@@ -46,12 +45,18 @@ std::string page_of(const WizardRecord& record, PageEncoding encoding) {
                : writer::encode_page(writer::render_page(record), encoding);
 }
 
+std::string repeated(std::string_view text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
 ReadPage read_ok(reader::ReadResult result) {
-    if (const Failure* failure = std::get_if<Failure>(&result)) {
-        ADD_FAILURE() << "refused: " << reader::failure_text(*failure);
+    if (!result) {
+        ADD_FAILURE() << "refused: the page" << reader::failure_text(result.error());
         return {};
     }
-    return std::move(std::get<ReadPage>(result));
+    return std::move(*result);
 }
 
 // What the page shows of `record`: a table design leaves out each question's
@@ -200,28 +205,50 @@ TEST(PageReader, WhatIsNotAReadablePageIsRefused) {
     modern_record.edition = Edition::modern;
     const std::string modern = writer::render_modern_page(modern_record);
     const std::string record_open = R"(id="mirevo-record">)";
+    const std::string title = R"("title":")";
+    const std::string deep(100000, '[');
     const struct {
         std::string page;
-        Failure failure;
+        Reason reason;
         const char* what;
+        std::string detail = {};
     } cases[] = {
-        {"", Failure::not_readable, "empty"},
-        {"<html><head><title>x</title></head><body>hello</body></html>", Failure::not_readable,
+        {"", Reason::not_readable, "empty"},
+        {"<html><head><title>x</title></head><body>hello</body></html>", Reason::not_readable,
          "someone else's page"},
-        {classic.substr(0, classic.size() / 2), Failure::not_readable, "half a classic page"},
+        {classic.substr(0, classic.size() / 2), Reason::not_readable, "half a classic page"},
         {"<HTML>\r\n<HEAD>\r\n<TITLE>x</TITLE>\r\n<STYLE type=\"text/css\">\r\n<P>",
-         Failure::not_readable, "head rows and more"},
-        {replaced(modern, "\"format\":1", "\"format\":2"), Failure::newer_version, "newer format"},
-        {replaced(modern, record_open + "{", record_open + "{]"), Failure::not_readable,
+         Reason::not_readable, "head rows and more"},
+        {replaced(modern, "\"format\":1", "\"format\":2"), Reason::newer_version, "newer format"},
+        {replaced(modern, record_open + "{", record_open + "{]"), Reason::not_readable,
          "broken record"},
         {replaced(modern, "\"items\":[", "\"items\":[{\"question\":\"\",\"answer\":\"\"},"),
-         Failure::not_readable, "101 items"},
-        {std::string(reader::kMaxPageBytes + 1, ' '), Failure::too_large, "too large"},
+         Reason::not_readable, "101 items"},
+        {std::string(reader::kMaxPageBytes + 1, ' '), Reason::too_large, "too large"},
+        // What a later version, or a hostile page, could hold
+        {replaced(modern, "\"design\":\"", "\"design\":\"テンプレ5(赤版)"), Reason::unknown_design,
+         "unknown design", "テンプレ5(赤版)テンプレ1(Ver1)"},
+        {replaced(modern, title, title + std::string(1001, 'x')), Reason::too_long, "long title",
+         "title"},
+        {replaced(modern, title, title + repeated("😀", 200)), Reason::too_long,
+         "title long in Shift-JIS", "title"},
+        {replaced(modern, "\"answer\":\"", "\"answer\":\"" + std::string(1000, 'a')),
+         Reason::too_long, "long answer", "answer 1"},
+        {replaced(modern, "\"url\":\"", "\"url\":\"" + std::string(301, 'u')), Reason::too_long,
+         "long address", "provider address"},
+        {replaced(modern, "\"items\":[", "\"deep\":" + deep + ",\"items\":["), Reason::not_readable,
+         "deeply nested record"},
+        {replaced(modern, "\"items\":[",
+                  "\"many\":[" + std::string(1 << 20, ',') + "],\"items\":["),
+         Reason::not_readable, "record of many values"},
+        {replaced(classic, "<TITLE>", "<TITLE>" + std::string(1001, 'x')), Reason::too_long,
+         "long classic title", "title"},
     };
     for (const auto& c : cases) {
         const reader::ReadResult result = reader::read_page(c.page);
-        ASSERT_TRUE(std::holds_alternative<Failure>(result)) << c.what;
-        EXPECT_EQ(std::get<Failure>(result), c.failure) << c.what;
+        ASSERT_FALSE(result) << c.what;
+        EXPECT_EQ(result.reason(), c.reason) << c.what;
+        EXPECT_EQ(result.error().detail, c.detail) << c.what;
     }
     // The page of the head rows alone, as a record with no design writes it, is a page.
     WizardRecord bare = tricky_record();
