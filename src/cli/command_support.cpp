@@ -1,5 +1,7 @@
 #include "cli/command_support.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -8,18 +10,29 @@
 
 #include "questions/catalogue.h"
 #include "text/encoding.h"
+#include "text/terminal_text.h"
 #include "writer/write_outcome_text.h"
 
 namespace mirevo::cli {
 
 namespace fs = std::filesystem;
 
+// Messages quote pages, sets and file names: nothing of theirs may reach the
+// terminal as a command.
 void error_line(std::string_view text) {
-    std::cerr << kProgram << ": " << text << '\n';
+    std::cerr << kProgram << ": " << text::terminal_safe(text) << '\n';
 }
 
 void warning_line(std::string_view text) {
-    std::cerr << kProgram << ": warning: " << text << '\n';
+    std::cerr << kProgram << ": warning: " << text::terminal_safe(text) << '\n';
+}
+
+void print_result(std::string_view text) {
+    if (::isatty(STDOUT_FILENO)) {
+        std::cout << text::terminal_safe(text);
+    } else {
+        std::cout << text;
+    }
 }
 
 void check_output(const std::string& what) {
@@ -32,7 +45,7 @@ void check_output(const std::string& what) {
 }
 
 void print_written_path(const fs::path& path) {
-    std::cout << path.string() << '\n';
+    print_result(path.string() + '\n');
     check_output(path.string() + " is written, but its path");
 }
 

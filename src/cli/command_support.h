@@ -21,8 +21,13 @@ struct Stop {
     std::string message;
 };
 
+// A line on standard error, its controls made harmless (text/terminal_text.h).
 void error_line(std::string_view text);
 void warning_line(std::string_view text);
+
+// Text of a page or a file name as a command's result on standard output: as
+// it is, unless standard output is a terminal, which gets it made harmless.
+void print_result(std::string_view text);
 
 // What goes to standard output (above all a written file's path) is the
 // result: a part that did not arrive stops with kWriteFailed, naming `what`.

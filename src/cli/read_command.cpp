@@ -61,7 +61,7 @@ int read_command(const Options& options) {
     error_line("design: " + encoding::to_utf8(record.design.view()));
     error_line("edition: " + page_form(record.edition, page.encoding) +
                (record.noindex ? ", noindex" : ""));
-    std::cout << out;
+    print_result(out);
     check_output("the answers");
     return kSuccess;
 }

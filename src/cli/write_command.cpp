@@ -173,7 +173,7 @@ int write_shared_text(const Options& options, const WizardRecord& record) {
     }
     const std::string text = share::share_text(record, *format);
     if (!options.output) {
-        std::cout << text;
+        print_result(text);
         check_output("the text");
         return kSuccess;
     }

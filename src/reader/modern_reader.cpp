@@ -8,6 +8,7 @@
 #include "html/page_texts.h"
 #include "reader/reading.h"
 #include "text/encoding.h"
+#include "text/kept_bytes.h"
 #include "writer/designs.h"
 #include "writer/modern/modern_page.h"
 #include "writer/modern/record_json.h"
@@ -63,7 +64,7 @@ bool record_shaped(std::string_view text) {
 class Texts {
 public:
     std::string take(const std::string& utf8, std::size_t limit, std::string name) {
-        std::string text = encoding::to_sjis(utf8);
+        std::string text = encoding::to_sjis_keeping_bytes(utf8);
         if (text.size() > limit && !failure_) failure_ = fail(Reason::too_long, 0, std::move(name));
         return text;
     }

@@ -1,4 +1,5 @@
 #include "text/encoding.h"
+#include "text/kept_bytes.h"
 
 #include <algorithm>
 #include <array>
@@ -108,7 +109,21 @@ std::string to_sjis(std::string_view utf8) {
     return to_sjis_within(utf8, std::string::npos).sjis;
 }
 
-std::string to_utf8(std::string_view sjis) {
+namespace {
+
+// The stand-in for an undecodable byte that keeps it: U+10FE00 + the byte, in
+// the private use plane that CP932 never decodes to.
+constexpr char32_t kKeptByteBase = 0x10FE00;
+
+void append_kept_byte(std::string& out, unsigned char byte) {
+    const char32_t cp = kKeptByteBase + byte;
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+}
+
+std::string to_utf8_with(std::string_view sjis, bool keep_bytes) {
     std::string out;
     out.reserve(sjis.size() * 3);
     Converter& converter = encoding::converter(current_backend(), Direction::to_utf8);
@@ -125,10 +140,42 @@ std::string to_utf8(std::string_view sjis) {
         // A lead byte cut from its trail byte by the end of the piece.
         if (stop == Stop::incomplete && !last_piece) continue;
         piece = kFirstPiece;
-        out += kReplacementUtf8;
+        if (keep_bytes) {
+            append_kept_byte(out, static_cast<unsigned char>(rest[0]));
+        } else {
+            out += kReplacementUtf8;
+        }
         rest.remove_prefix(1);
     }
     return out;
+}
+
+}  // namespace
+
+std::string to_utf8(std::string_view sjis) {
+    return to_utf8_with(sjis, false);
+}
+
+std::string to_utf8_keeping_bytes(std::string_view sjis) {
+    return to_utf8_with(sjis, true);
+}
+
+std::string to_sjis_keeping_bytes(std::string_view utf8) {
+    std::string out;
+    std::size_t start = 0;
+    for (std::size_t at = utf8.find('\xF4'); at != std::string_view::npos;
+         at = utf8.find('\xF4', at + 1)) {
+        const std::optional<Decoded> decoded = decode_utf8(utf8.substr(at));
+        if (!decoded || decoded->code_point < kKeptByteBase ||
+            decoded->code_point > kKeptByteBase + 0xFF) {
+            continue;
+        }
+        out += to_sjis(utf8.substr(start, at - start));
+        out += static_cast<char>(decoded->code_point - kKeptByteBase);
+        start = at + decoded->length;
+        at = start - 1;
+    }
+    return out + to_sjis(utf8.substr(start));
 }
 
 }  // namespace mirevo::encoding

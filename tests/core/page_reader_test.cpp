@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 
+#include "questions/set_file.h"
 #include "reader/page_reader.h"
 #include "support/support.h"
 #include "writer/designs.h"
@@ -197,6 +201,47 @@ TEST(PageReader, AModernPageOfAnEarlierVersionIsProvenByWhatItShows) {
     const ReadPage changed = read_ok(reader::read_page(item_changed));
     ASSERT_TRUE(changed.changed);
     EXPECT_EQ(changed.changed->line, line_of(item_changed, "id=\"q40\""));
+}
+
+// Every page written reads back exactly, whatever bytes its set holds: the
+// sample sets, and a set with bytes that do not decode (a lead byte cut from
+// its trail, a byte CP932 leaves unused), classic to modern to classic.
+TEST(PageReader, ClassicToModernToClassicKeepsEveryByte) {
+    std::vector<WizardRecord> records;
+    for (const auto& entry : std::filesystem::directory_iterator(
+             std::filesystem::path(MIREVO_TEST_DATA) / "../../data/q_mat")) {
+        std::ifstream file(entry.path(), std::ios::binary);
+        std::stringstream bytes;
+        bytes << file.rdbuf();
+        WizardRecord record = tricky_record();
+        ASSERT_EQ(questions::read_set_bytes(record, bytes.str()).status, questions::ReadStatus::ok);
+        records.push_back(record);
+    }
+    ASSERT_GE(records.size(), 20u);
+    WizardRecord stray = tricky_record();
+    stray.questions[7].assign(test::sjis("007.いう") + "\x82\r\n");
+    stray.questions[8].assign("008.\x80" + test::sjis("あ") + "\xFD\n");
+    stray.answers[9].assign("\xFF" + test::sjis("答") + "\x81");
+    stray.set_name += "\x82";
+    records.push_back(stray);
+
+    for (const WizardRecord& set : records) {
+        for (int design = 0; design < writer::kDesignCount; ++design) {
+            const WizardRecord record = test::with_design(set, design);
+            const std::string classic = writer::render_page(record);
+            const ReadPage from_classic = read_ok(reader::read_page(classic));
+            ASSERT_FALSE(from_classic.changed) << design;
+            WizardRecord modern = from_classic.record;
+            modern.edition = Edition::modern;
+            const std::string modern_page = writer::render_modern_page(modern);
+            const ReadPage from_modern = read_ok(reader::read_page(modern_page));
+            ASSERT_FALSE(from_modern.changed) << design << " line " << from_modern.changed->line
+                                              << ": " << from_modern.changed->text;
+            WizardRecord back = from_modern.record;
+            back.edition = Edition::classic;
+            EXPECT_EQ(writer::render_page(back), classic) << design;
+        }
+    }
 }
 
 TEST(PageReader, WhatIsNotAReadablePageIsRefused) {

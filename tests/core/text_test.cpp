@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "text/sjis.h"
+#include "text/terminal_text.h"
 #include "text/textio.h"
 
 namespace {
@@ -154,6 +155,27 @@ TEST(TextOut, LineFeedBecomesCrLfAndCrStays) {
     out.write("c\r\n");
     EXPECT_EQ(out.bytes(), "a\r\nb\r\r\n\r\nc\r\r\n");
     EXPECT_EQ(out.take(), "a\r\nb\r\r\n\r\nc\r\r\n");
+}
+
+// Nothing a page holds reaches a terminal as a command.
+TEST(TerminalText, ControlsBecomeReplacementCharacters) {
+    const struct {
+        std::string_view text, shown;
+    } cases[] = {
+        {"\x1b]8;;http://x.example\x1b\\link\x1b]8;;\x1b\\",
+         "\uFFFD]8;;http://x.example\uFFFD\\link\uFFFD]8;;\uFFFD\\"},
+        {"\x1b[2J\x1b]0;title\x07", "\uFFFD[2J\uFFFD]0;title\uFFFD"},
+        {"over\rwritten\r\nnext", "over\uFFFDwritten\r\nnext"},
+        {"a\tb\nc", "a\tb\nc"},
+        {std::string_view("nul\0del\x7f", 8), "nul\uFFFDdel\uFFFD"},
+        {"c1\xC2\x9B\xC2\x85", "c1\uFFFD\uFFFD"},                // CSI and NEL as characters
+        {"raw\x9B[2J\xFF", "raw\uFFFD[2J\uFFFD"},                // bytes that are not UTF-8
+        {"日本語 \u00A0\U0001F600", "日本語 \u00A0\U0001F600"},  // the rest as it is
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(mirevo::text::terminal_safe(c.text), c.shown) << c.text;
+    }
 }
 
 }  // namespace

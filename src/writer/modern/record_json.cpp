@@ -1,6 +1,6 @@
 #include "writer/modern/record_json.h"
 
-#include "text/encoding.h"
+#include "text/kept_bytes.h"
 
 namespace mirevo::writer {
 
@@ -12,8 +12,9 @@ void append_unicode_escape(std::string& out, unsigned code) {
     for (int shift = 12; shift >= 0; shift -= 4) out += kDigits[(code >> shift) & 15];
 }
 
+// The record reads back byte for byte: a byte that does not decode is kept.
 std::string utf8_of(std::string_view sjis) {
-    return encoding::to_utf8(sjis);
+    return encoding::to_utf8_keeping_bytes(sjis);
 }
 
 }  // namespace
