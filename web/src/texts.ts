@@ -92,6 +92,5 @@ export const common = {
   quitTitle: '終了確認',
   quitQuestion: 'データがすべて消えますが、終了しますか？',
   cannotOpenSet: '読み込みファイルをオープンできません',
-  loading: '読み込んでいます…',
   coreFailed: 'このブラウザでは動かせませんでした。',
 };
