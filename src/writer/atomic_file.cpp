@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -88,6 +89,31 @@ int follow_links(const fs::path& target, fs::path& end) {
     return ELOOP;
 }
 
+// Why the link `link`, which ends at `end`, is not written through; nothing
+// when it may be. A link is written through only to a file of the kind being
+// written (the same extension: a page to a page), so that a link planted
+// under a page's name cannot make the writer replace a settings file or a
+// script. In a folder that anyone may write to (sticky, as /tmp), a link is
+// followed only when it is ours or the folder owner's, as the kernel follows
+// links there.
+std::optional<std::string> link_refusal(const fs::path& link, const fs::path& end) {
+    if (end.extension() != link.extension()) {
+        return "it is a link to " + end.string() + ", which is not a " +
+               (link.extension().empty() ? std::string("file without an extension")
+                                         : link.extension().string() + " file") +
+               ": it is not written through";
+    }
+    const fs::path folder = link.has_parent_path() ? link.parent_path() : fs::path(".");
+    struct stat folder_info {};
+    struct stat link_info {};
+    if (::stat(folder.c_str(), &folder_info) == 0 && ::lstat(link.c_str(), &link_info) == 0 &&
+        (folder_info.st_mode & S_ISVTX) && (folder_info.st_mode & S_IWOTH) &&
+        link_info.st_uid != ::geteuid() && link_info.st_uid != folder_info.st_uid) {
+        return "it is another user's link in a shared folder: it is not followed";
+    }
+    return std::nullopt;
+}
+
 // Gives the temporary file its mode and bytes and puts it on disk; 0 or the
 // errno of the step that failed.
 int fill(files::TempFile& temp, mode_t mode, std::string_view bytes) {
@@ -102,6 +128,11 @@ WriteOutcome write_file_atomically(const fs::path& given_target, std::string_vie
     fs::path target;
     if (int error = follow_links(given_target, target)) {
         return failure(WriteStatus::cannot_create, given_target, error);
+    }
+    if (target != given_target) {
+        if (std::optional<std::string> refusal = link_refusal(given_target, target)) {
+            return failure(WriteStatus::cannot_create, given_target, std::move(*refusal), 0);
+        }
     }
 
     struct stat existing {};

@@ -25,7 +25,10 @@ struct WriteOutcome {
 };
 
 // Writes `bytes` as the file `target`. Symbolic links are followed and stay:
-// the file they end at is replaced, or created when it does not exist. Only a
+// the file they end at is replaced, or created when it does not exist, when it
+// has the extension `target` has (a page's link to a page), and the link is
+// not another user's in a folder anyone may write to; else the link is refused
+// as cannot_create with the reason in words (error 0). Only a
 // regular file is replaced; a folder, FIFO, socket or device, or an existing
 // file that may not be written, is refused as cannot_create without being
 // opened. A replaced file keeps its mode, and its owner and group as far as the

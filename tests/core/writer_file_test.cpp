@@ -93,6 +93,23 @@ TEST_F(WritePage, ALinkedPageIsWrittenWhereTheLinkPoints) {
               (std::set<std::string>{"dangling.html", "new.html"}));
 }
 
+// A link under a page's name to a file of another kind is not written
+// through: the file it ends at (a settings file, a script) stays as it was.
+TEST_F(WritePage, ALinkToAFileThatIsNotAPageIsRefused) {
+    put("notes.conf", "settings");
+    fs::create_symlink("notes.conf", folder_ / "link.html");
+    fs::create_symlink("nowhere.sh", folder_ / "dangling.html");
+    for (const std::string name : {"link", "dangling"}) {
+        const writer::WriteOutcome outcome = write_page(record_, name);
+        EXPECT_EQ(outcome.status, writer::WriteStatus::cannot_create) << name;
+        EXPECT_NE(outcome.reason.find("it is a link to"), std::string::npos) << outcome.reason;
+        EXPECT_NE(outcome.reason.find("which is not a .html file"), std::string::npos)
+            << outcome.reason;
+    }
+    EXPECT_EQ(test::read_file(folder_ / "notes.conf"), "settings");
+    EXPECT_EQ(entries(), (std::set<std::string>{"dangling.html", "link.html", "notes.conf"}));
+}
+
 // A name as long as a file name may be leaves no room for the usual temporary name.
 TEST_F(WritePage, TheLongestNameIsWrittenAndALongerOneRefused) {
     const std::string longest(NAME_MAX - 5, 'a');
