@@ -16,7 +16,7 @@ WEB_SITE ?= build-web/site
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all setup configure build run test package test-package clean web web-run
+.PHONY: all setup configure build run test package test-package clean web-core web web-run
 
 # ccache, where the machine has it, keeps its cache outside the clone.
 launcher = $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
@@ -60,6 +60,10 @@ test-package: setup
 	@$(MAKE) test
 	@cd $(BUILD) && cpack -G DEB -B $(abspath $(PKG_BUILD))
 
+# The browser edition's core: build-wasm/web/core.js + core.wasm (emscripten).
+web-core:
+	@scripts/build_wasm.sh $(dir $(WEB_CORE:/=))
+
 # The site is static: any host serves $(WEB_SITE) as it is.
 web: setup web-core
 	@node web/build.mjs $(WEB_CORE) $(WEB_SITE)
@@ -69,4 +73,4 @@ web-run: web
 	@python3 -m http.server 8080 --bind 127.0.0.1 --directory $(WEB_SITE)
 
 clean:
-	rm -rf $(BUILD) $(PKG_BUILD) build-web
+	rm -rf $(BUILD) $(PKG_BUILD) build-web $(dir $(WEB_CORE:/=))

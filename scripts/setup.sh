@@ -66,3 +66,11 @@ if [[ ! -d $site/node_modules || $site/package-lock.json -nt $site/node_modules 
     (cd "$site" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
     touch "$site/node_modules"
 fi
+
+# The browser edition's core tests: parse5 stands in for the browser's parser.
+wasm=$(cd "$(dirname "$0")/../tests/wasm" && pwd)
+if [[ ! -d $wasm/node_modules || $wasm/package-lock.json -nt $wasm/node_modules ]]; then
+    echo "Installing the core tests' node packages (npm ci in tests/wasm)"
+    (cd "$wasm" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+    touch "$wasm/node_modules"
+fi

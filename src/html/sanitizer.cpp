@@ -1,17 +1,16 @@
 #include "html/sanitizer.h"
 
-#include <gumbo.h>
-
 #include <algorithm>
 #include <optional>
 #include <vector>
 
+#include "html/fragment.h"
 #include "text/converter.h"
 
 namespace mirevo::html {
 namespace {
 
-// gumbo takes UTF-8 only; one U+FFFD per byte that does not decode.
+// The parsers take UTF-8 only; one U+FFFD per byte that does not decode.
 std::string valid_utf8(std::string_view in) {
     std::string out;
     out.reserve(in.size());
@@ -24,97 +23,62 @@ std::string valid_utf8(std::string_view in) {
     return out;
 }
 
-// The fragment parsed as a <div>'s children; they hang from the <html> root.
-class Parsed {
-public:
-    explicit Parsed(std::string_view utf8_fragment) : text_(valid_utf8(utf8_fragment)) {
-        options_.fragment_context = GUMBO_TAG_DIV;
-        output_ = gumbo_parse_with_options(&options_, text_.data(), text_.size());
-    }
-    ~Parsed() { gumbo_destroy_output(&options_, output_); }
-    Parsed(const Parsed&) = delete;
-    Parsed& operator=(const Parsed&) = delete;
-
-    const GumboNode* root() const { return output_->root; }
-
-private:
-    std::string text_;  // gumbo's tree points into it
-    GumboOptions options_ = kGumboDefaultOptions;
-    GumboOutput* output_;
-};
+// The fragment parsed as a <div>'s children.
+Fragment parsed(std::string_view utf8_fragment) {
+    return parse_fragment(valid_utf8(utf8_fragment));
+}
 
 enum class Kind { unwrap, plain, link, image, line_break, drop };
 
-Kind kind_of(const GumboNode& node) {
-    if (node.type == GUMBO_NODE_COMMENT) return Kind::drop;
-    if (node.type != GUMBO_NODE_ELEMENT && node.type != GUMBO_NODE_TEMPLATE) return Kind::unwrap;
-    // SVG and MathML have their own script and style; they go whole with their <svg>/<math>.
-    if (node.v.element.tag_namespace != GUMBO_NAMESPACE_HTML) return Kind::drop;
-    switch (node.v.element.tag) {
-        case GUMBO_TAG_B:
-        case GUMBO_TAG_STRONG:
-        case GUMBO_TAG_I:
-        case GUMBO_TAG_EM:
-        case GUMBO_TAG_U:
-        case GUMBO_TAG_S:
-        case GUMBO_TAG_SMALL:
-            return Kind::plain;
-        case GUMBO_TAG_A:
-            return Kind::link;
-        case GUMBO_TAG_IMG:
-            return Kind::image;
-        case GUMBO_TAG_BR:
-            return Kind::line_break;
-        // Code, or content meant for when the page cannot show the tag: not the answer's text.
-        case GUMBO_TAG_SCRIPT:
-        case GUMBO_TAG_STYLE:
-        case GUMBO_TAG_TEMPLATE:
-        case GUMBO_TAG_IFRAME:
-        case GUMBO_TAG_OBJECT:
-        case GUMBO_TAG_EMBED:
-        case GUMBO_TAG_NOSCRIPT:
-        case GUMBO_TAG_NOEMBED:
-        case GUMBO_TAG_NOFRAMES:
-        case GUMBO_TAG_SVG:
-        case GUMBO_TAG_MATH:
+struct Named {
+    std::string_view name;
+    Kind kind;
+};
+
+constexpr Named kKinds[] = {
+    {"b", Kind::plain},
+    {"strong", Kind::plain},
+    {"i", Kind::plain},
+    {"em", Kind::plain},
+    {"u", Kind::plain},
+    {"s", Kind::plain},
+    {"small", Kind::plain},
+    {"a", Kind::link},
+    {"img", Kind::image},
+    {"br", Kind::line_break},
+    // Code, or content meant for when the page cannot show the tag: not the answer's text.
+    {"script", Kind::drop},
+    {"style", Kind::drop},
+    {"template", Kind::drop},
+    {"iframe", Kind::drop},
+    {"object", Kind::drop},
+    {"embed", Kind::drop},
+    {"noscript", Kind::drop},
+    {"noembed", Kind::drop},
+    {"noframes", Kind::drop},
+    {"svg", Kind::drop},
+    {"math", Kind::drop},
+};
+
+bool is_text(const FragmentNode& node) {
+    return node.type == FragmentNode::Type::text;
+}
+
+Kind kind_of(const FragmentNode& node) {
+    switch (node.type) {
+        case FragmentNode::Type::comment:
             return Kind::drop;
-        default:
+        case FragmentNode::Type::text:
             return Kind::unwrap;
+        // SVG and MathML have their own script and style; they go whole with their <svg>/<math>.
+        case FragmentNode::Type::foreign:
+            return Kind::drop;
+        case FragmentNode::Type::element:
+            break;
     }
-}
-
-const GumboVector* children_of(const GumboNode& node) {
-    if (node.type == GUMBO_NODE_ELEMENT || node.type == GUMBO_NODE_TEMPLATE)
-        return &node.v.element.children;
-    return nullptr;
-}
-
-bool is_text(const GumboNode& node) {
-    return node.type == GUMBO_NODE_TEXT || node.type == GUMBO_NODE_WHITESPACE ||
-           node.type == GUMBO_NODE_CDATA;
-}
-
-// Depth first, without recursion: a hostile answer may nest tags thousands deep.
-// enter(node) returns whether to go into its children; leave(node) follows them.
-template <class Enter, class Leave>
-void walk(const GumboNode& root, Enter enter, Leave leave) {
-    struct Frame {
-        const GumboNode* node;
-        unsigned next;
-    };
-    std::vector<Frame> stack{{&root, 0}};
-    while (!stack.empty()) {
-        Frame& top = stack.back();
-        const GumboVector* children = children_of(*top.node);
-        if (!children || top.next == children->length) {
-            const GumboNode* done = top.node;
-            stack.pop_back();
-            if (!stack.empty()) leave(*done);
-            continue;
-        }
-        const auto* child = static_cast<const GumboNode*>(children->data[top.next++]);
-        if (enter(*child)) stack.push_back({child, 0});
-    }
+    for (const Named& named : kKinds)
+        if (named.name == node.name) return named.kind;
+    return Kind::unwrap;
 }
 
 bool starts_with_ignoring_case(std::string_view text, std::string_view lower_prefix) {
@@ -154,11 +118,6 @@ bool is_relative(std::string_view url) {
     if (url.size() >= 2 && slash(url[0]) && slash(url[1])) return false;
     const std::size_t colon = url.find(':');
     return colon == std::string_view::npos || url.find_first_of("/?#") < colon;
-}
-
-std::string_view attribute(const GumboNode& node, const char* name) {
-    const GumboAttribute* found = gumbo_get_attribute(&node.v.element.attributes, name);
-    return found ? std::string_view(found->value) : std::string_view();
 }
 
 // The entity that stands for `c` in the output, or nothing when `c` stands as
@@ -303,9 +262,9 @@ void append_linked_text(std::string& out, std::string_view text) {
 // the same when sanitized again.
 class Writer {
 public:
-    bool enter(const GumboNode& node) {
+    bool enter(const FragmentNode& node) {
         if (is_text(node)) {
-            pending_ += node.v.text.text;
+            pending_ += node.name;
             return false;
         }
         switch (kind_of(node)) {
@@ -319,13 +278,13 @@ public:
                 return false;
             case Kind::plain:
                 markup("<");
-                out_ += gumbo_normalized_tagname(node.v.element.tag);
+                out_ += node.name;
                 out_ += ">";
                 return true;
             case Kind::link: {
                 // A link within a link cannot be written; the parser keeps them apart, but
                 // only for <a> written as such.
-                const std::string href = browser_url(attribute(node, "href"));
+                const std::string href = browser_url(node.attribute("href"));
                 if (link_node_ || scheme_length(href) == 0) return true;
                 markup("<a href=\"");
                 append_attribute_value(out_, href);
@@ -341,12 +300,12 @@ public:
         return true;
     }
 
-    void leave(const GumboNode& node) {
+    void leave(const FragmentNode& node) {
         if (is_text(node)) return;
         switch (kind_of(node)) {
             case Kind::plain:
                 markup("</");
-                out_ += gumbo_normalized_tagname(node.v.element.tag);
+                out_ += node.name;
                 out_ += ">";
                 break;
             case Kind::link:
@@ -385,13 +344,13 @@ private:
         pending_.clear();
     }
 
-    void image(const GumboNode& node) {
-        const std::string src = browser_url(attribute(node, "src"));
+    void image(const FragmentNode& node) {
+        const std::string src = browser_url(node.attribute("src"));
         if (scheme_length(src) == 0 && !is_relative(src)) return;
         markup("<img src=\"");
         append_attribute_value(out_, src);
         out_ += "\" alt=\"";
-        const std::string_view alt = attribute(node, "alt");
+        const std::string_view alt = node.attribute("alt");
         append_attribute_value(out_, alt);
         out_ += "\">";
         if (alt.find_first_not_of(" \t\r\n\f") != std::string_view::npos) link_named_ = true;
@@ -399,9 +358,9 @@ private:
 
     std::string out_;
     std::string pending_;
-    const GumboNode* link_node_ = nullptr;  // the <a> being written
-    std::string link_href_;                 // its address
-    bool link_named_ = false;               // it holds text or an image with a text
+    const FragmentNode* link_node_ = nullptr;  // the <a> being written
+    std::string link_href_;                    // its address
+    bool link_named_ = false;                  // it holds text or an image with a text
 };
 
 }  // namespace
@@ -420,22 +379,20 @@ std::string http_address(std::string_view url) {
 }
 
 std::string sanitize(std::string_view utf8_fragment) {
-    const Parsed parsed(utf8_fragment);
     Writer writer;
     walk(
-        *parsed.root(), [&](const GumboNode& node) { return writer.enter(node); },
-        [&](const GumboNode& node) { writer.leave(node); });
+        parsed(utf8_fragment), [&](const FragmentNode& node) { return writer.enter(node); },
+        [&](const FragmentNode& node) { writer.leave(node); });
     return writer.finish();
 }
 
 std::string to_text(std::string_view utf8_fragment) {
-    const Parsed parsed(utf8_fragment);
     std::string out;
     walk(
-        *parsed.root(),
-        [&](const GumboNode& node) {
+        parsed(utf8_fragment),
+        [&](const FragmentNode& node) {
             if (is_text(node)) {
-                const std::string_view text = node.v.text.text;
+                const std::string_view text = node.name;
                 for (std::size_t i = 0; i < text.size(); ++i) {
                     if (text[i] != '\r') {
                         out += text[i];
@@ -456,7 +413,7 @@ std::string to_text(std::string_view utf8_fragment) {
                     return true;
             }
         },
-        [](const GumboNode&) {});
+        [](const FragmentNode&) {});
     return out;
 }
 
@@ -518,10 +475,14 @@ std::string markdown_destination(std::string_view url) {
     return out;
 }
 
+bool is_emphasis(std::string_view name) {
+    return name == "b" || name == "strong" || name == "i" || name == "em";
+}
+
 // One element being written: its Markdown so far, and its plain text, which
 // decides whether emphasis around it can be read.
 struct Open {
-    const GumboNode* node = nullptr;
+    const FragmentNode* node = nullptr;
     std::string markdown;
     std::string text;
 };
@@ -530,38 +491,29 @@ class MarkdownWriter {
 public:
     MarkdownWriter() { open_.push_back({}); }
 
-    bool enter(const GumboNode& node) {
+    bool enter(const FragmentNode& node) {
         if (is_text(node)) {
-            escape_markdown(top().markdown, node.v.text.text);
-            top().text += node.v.text.text;
+            escape_markdown(top().markdown, node.name);
+            top().text += node.name;
             return false;
         }
-        if (node.type != GUMBO_NODE_ELEMENT) return true;
-        switch (node.v.element.tag) {
-            case GUMBO_TAG_BR:
-                top().markdown += "\\\n";
-                top().text += '\n';
-                return false;
-            case GUMBO_TAG_IMG: {
-                std::string alt;
-                escape_markdown(alt, attribute(node, "alt"));
-                top().markdown +=
-                    "![" + alt + "](" + markdown_destination(attribute(node, "src")) + ")";
-                return false;
-            }
-            case GUMBO_TAG_B:
-            case GUMBO_TAG_STRONG:
-            case GUMBO_TAG_I:
-            case GUMBO_TAG_EM:
-            case GUMBO_TAG_A:
-                open_.push_back({&node, {}, {}});
-                return true;
-            default:
-                return true;
+        if (node.type != FragmentNode::Type::element) return true;
+        if (node.name == "br") {
+            top().markdown += "\\\n";
+            top().text += '\n';
+            return false;
         }
+        if (node.name == "img") {
+            std::string alt;
+            escape_markdown(alt, node.attribute("alt"));
+            top().markdown += "![" + alt + "](" + markdown_destination(node.attribute("src")) + ")";
+            return false;
+        }
+        if (node.name == "a" || is_emphasis(node.name)) open_.push_back({&node, {}, {}});
+        return true;
     }
 
-    void leave(const GumboNode& node) {
+    void leave(const FragmentNode& node) {
         if (open_.size() < 2 || open_.back().node != &node) return;
         Open inner = std::move(open_.back());
         open_.pop_back();
@@ -579,13 +531,11 @@ public:
 private:
     Open& top() { return open_.back(); }
 
-    static std::string wrapped(const GumboNode& node, const Open& inner) {
-        const GumboTag tag = node.v.element.tag;
-        if (tag == GUMBO_TAG_A) {
-            return "[" + inner.markdown + "](" + markdown_destination(attribute(node, "href")) +
-                   ")";
+    static std::string wrapped(const FragmentNode& node, const Open& inner) {
+        if (node.name == "a") {
+            return "[" + inner.markdown + "](" + markdown_destination(node.attribute("href")) + ")";
         }
-        const std::string_view mark = tag == GUMBO_TAG_B || tag == GUMBO_TAG_STRONG ? "**" : "*";
+        const std::string_view mark = node.name == "b" || node.name == "strong" ? "**" : "*";
         // Emphasis opens only before, and closes only after, a character that
         // is not punctuation or white space, whatever stands around it.
         const bool readable = !inner.text.empty() && !punctuation_or_space_at(inner.text) &&
@@ -595,23 +545,17 @@ private:
         return std::string(mark) + inner.markdown + std::string(mark);
     }
 
-    static std::string attribute(const GumboNode& node, const char* name) {
-        const GumboAttribute* found = gumbo_get_attribute(&node.v.element.attributes, name);
-        return found ? found->value : "";
-    }
-
     std::vector<Open> open_;
 };
 
 }  // namespace
 
 std::string to_markdown(std::string_view utf8_fragment) {
-    const std::string safe = sanitize(utf8_fragment);
-    const Parsed parsed(safe);
     MarkdownWriter writer;
     walk(
-        *parsed.root(), [&](const GumboNode& node) { return writer.enter(node); },
-        [&](const GumboNode& node) { writer.leave(node); });
+        parse_fragment(sanitize(utf8_fragment)),
+        [&](const FragmentNode& node) { return writer.enter(node); },
+        [&](const FragmentNode& node) { writer.leave(node); });
     return writer.finish();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // An answer's HTML made safe to put into a page, or made plain text. Both parse
-// the answer as the children of a <div> with gumbo, as a browser would.
+// the answer as the children of a <div>, as a browser would (html/fragment.h).
 
 #include <string>
 #include <string_view>

@@ -10,6 +10,8 @@ export interface MirevoCore {
   designs(): string;
   /** One wizard pass (holds the wizard record in wasm memory, Shift-JIS inside). */
   newPass(): Pass;
+  /** The desktop's message for a set whose file cannot be had (for a failed fetch). */
+  cannotOpenMessage(): string;
 }
 
 export interface Pass {
@@ -19,6 +21,9 @@ export interface Pass {
   providerName(): string;
   /** The provider address when safe to open (http/https), else "". */
   providerLink(): string;
+  /** Question lines the set held (0..100): a set of none reads, but its page
+   *  has no questions, as the desktop's notice screen warns. */
+  questionCount(): number;
   /** 1..100 as shown on the answer screen. */
   question(n: number): string;
   answer(n: number): string;
@@ -31,7 +36,10 @@ export interface Pass {
   setDesign(name: string): boolean;
   setEdition(modern: boolean): void;
   setNoindex(noindex: boolean): void;
-  /** The page's exact bytes (classic Shift-JIS, or modern UTF-8). */
+  /** The classic page in UTF-8 (mirevo-page --encoding utf-8) instead of Shift-JIS. */
+  setClassicUtf8(utf8: boolean): void;
+  /** The page's exact bytes (classic Shift-JIS, or modern UTF-8); empty
+   *  while no design is set. */
   render(): Uint8Array;
   /** The user's own page in that design/edition, as the desktop's
    *  design-screen previews. */

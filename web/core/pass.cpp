@@ -1,0 +1,163 @@
+#include "pass.h"
+
+#include "html/sanitizer.h"
+#include "questions/catalogue.h"
+#include "questions/set_file.h"
+#include "record/answer_form.h"
+#include "text/encoding.h"
+#include "text/sjis.h"
+#include "writer/designs.h"
+#include "writer/page_edition.h"
+
+namespace mirevo::web {
+namespace {
+
+// The desktop's texts for a set that does not read (its read-failure box).
+constexpr std::string_view kCannotOpen = "読み込みファイルをオープンできません";
+constexpr std::string_view kTooLarge =
+    "読み込みファイルが大きすぎます。質問セットのファイルではないようです。";
+
+std::string json_string(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+const writer::Design* design_named(const std::string& name) {
+    return writer::find_design(encoding::to_sjis(name));
+}
+
+// The record keeps a set file's line with its line end, as the page writes
+// it; a screen shows the line without.
+std::string shown_line(std::string_view line) {
+    while (line.ends_with('\n') || line.ends_with('\r')) line.remove_suffix(1);
+    return encoding::to_utf8(line);
+}
+
+// The page's bytes, or none when the record names no design.
+std::string page_of(const WizardRecord& record) {
+    auto page = writer::render_edition(record, record.edition, writer::record_encoding(record));
+    return page ? std::move(page).value() : std::string();
+}
+
+}  // namespace
+
+Pass::Pass() : record_(std::make_unique<WizardRecord>()) {}
+
+std::string Pass::load_set(const std::string& title, std::string_view bytes) {
+    const std::string set_name = encoding::to_sjis(title);
+    if (!questions::is_title(set_name)) return std::string(kCannotOpen);
+    auto loaded = std::make_unique<WizardRecord>(*record_);
+    loaded->set_name = set_name;
+    const questions::ReadResult result = questions::read_set_bytes(*loaded, bytes);
+    if (result.status == questions::ReadStatus::too_large) return std::string(kTooLarge);
+    if (result.status != questions::ReadStatus::ok) return std::string(kCannotOpen);
+    // A new set starts with no answers, as on the desktop.
+    for (auto& answer : loaded->answers) answer.clear();
+    loaded->q_no = 1;
+    record_ = std::move(loaded);
+    questions_read_ = result.questions;
+    return {};
+}
+
+std::string Pass::provider_name() const {
+    return shown_line(record_->provider_name.view());
+}
+
+std::string Pass::provider_link() const {
+    return html::http_address(encoding::to_utf8(record_->provider_url.view()));
+}
+
+std::string Pass::question(int number) const {
+    if (number < 1 || number > kQuestionCount) return {};
+    return shown_line(
+        sjis::replace_all(record_->questions[number].view(), sjis::kLineBreakEscape, "\n"));
+}
+
+std::string Pass::answer(int number) const {
+    if (number < 1 || number > kQuestionCount) return {};
+    return answer_from_record(record_->answers[number].view());
+}
+
+std::size_t Pass::set_answer(int number, const std::string& typed) {
+    if (number < 1 || number > kQuestionCount) return 0;
+    record_->answers[number].assign(answer_to_record(typed), kAnswerLimit);
+    return record_->answers[number].view().size();
+}
+
+bool Pass::set_design(const std::string& name) {
+    const writer::Design* design = design_named(name);
+    if (!design) return false;
+    record_->design.assign(encoding::to_sjis(name), kDesignLimit);
+    return true;
+}
+
+void Pass::set_edition(bool modern) {
+    record_->edition = modern ? Edition::modern : Edition::classic;
+}
+
+void Pass::set_noindex(bool noindex) {
+    record_->noindex = noindex;
+}
+
+void Pass::set_classic_utf8(bool utf8) {
+    record_->classic_utf8 = utf8;
+}
+
+std::string Pass::render() const {
+    return page_of(*record_);
+}
+
+std::string Pass::preview(const std::string& design, bool modern) const {
+    auto shown = std::make_unique<WizardRecord>(*record_);
+    if (design_named(design)) shown->design.assign(encoding::to_sjis(design), kDesignLimit);
+    shown->edition = modern ? Edition::modern : Edition::classic;
+    return page_of(*shown);
+}
+
+std::string catalogue_json() {
+    std::string out = "[";
+    for (const questions::Genre& genre : questions::genres()) {
+        if (out.size() > 1) out += ',';
+        out += "{\"genre\":" + json_string(encoding::to_utf8(genre.name)) + ",\"titles\":[";
+        bool first = true;
+        for (const std::string& title : genre.titles) {
+            const std::string utf8 = encoding::to_utf8(title);
+            out += first ? "" : ",";
+            out += "{\"title\":" + json_string(utf8) + ",\"file\":" +
+                   json_string(std::string(questions::kDefaultSetFolder) + "/" + utf8 + ".txt") +
+                   "}";
+            first = false;
+        }
+        out += "]}";
+    }
+    return out + "]";
+}
+
+std::string designs_json() {
+    std::string out = "[";
+    for (const writer::Design& design : writer::designs()) {
+        if (out.size() > 1) out += ',';
+        out += "{\"name\":" + json_string(design.name) + "}";
+    }
+    return out + "]";
+}
+
+std::string cannot_open_message() {
+    return std::string(kCannotOpen);
+}
+
+}  // namespace mirevo::web

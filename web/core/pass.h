@@ -1,0 +1,54 @@
+#pragma once
+
+// One pass of the wizard in the browser: the wizard record in the module's
+// memory and the calls the site's screens make on it. Texts cross to and
+// from the site as UTF-8; the record keeps Shift-JIS, as on the desktop.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "record/wizard_record.h"
+
+namespace mirevo::web {
+
+class Pass {
+public:
+    Pass();
+
+    // Reads set `title` (UTF-8) from its file's bytes: "" when read, else the
+    // message the desktop shows.
+    std::string load_set(const std::string& title, std::string_view bytes);
+    int question_count() const { return questions_read_; }
+    std::string provider_name() const;
+    std::string provider_link() const;
+
+    std::string question(int number) const;
+    std::string answer(int number) const;
+    std::size_t set_answer(int number, const std::string& typed);
+
+    bool set_design(const std::string& name);
+    void set_edition(bool modern);
+    void set_noindex(bool noindex);
+    void set_classic_utf8(bool utf8);
+
+    // The page's bytes as the native writer writes them; none while the
+    // pass has no design.
+    std::string render() const;
+    // The page in `design` and the given edition, the record left as it is
+    // (an unknown design: the pass's own).
+    std::string preview(const std::string& design, bool modern) const;
+
+private:
+    std::unique_ptr<WizardRecord> record_;  // about 200 KB: not on the stack
+    int questions_read_ = 0;
+};
+
+// The catalogue as JSON: [{"genre", "titles": [{"title", "file"}]}].
+std::string catalogue_json();
+// The designs as JSON in the design screen's order: [{"name"}].
+std::string designs_json();
+// The desktop's message for a set whose file cannot be had.
+std::string cannot_open_message();
+
+}  // namespace mirevo::web
