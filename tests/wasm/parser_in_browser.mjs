@@ -4,7 +4,8 @@
 // each, compared byte for byte. A case the two parsers read differently must
 // be one listed here, and its page from the browser must still be safe:
 // only the kept tags in the answer, links and images with allowed addresses,
-// no event handler, no script but the record.
+// no event handler, no script but the record. The core runs under the
+// site's Content Security Policy.
 // Usage: node parser_in_browser.mjs   (MIREVO_WASM, MIREVO_PAGE as core.mjs)
 
 import { readFileSync } from 'node:fs';
@@ -38,6 +39,8 @@ const fixtures = [
     ...answerLines(readFileSync(join(root, 'tests/web/hostile_answers.txt'), 'utf8')),
     ...answerLines(readFileSync(join(root, 'tests/wasm/parser_cases.txt'), 'utf8')),
 ];
+
+const kSitePolicy = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; object-src 'none'; base-uri 'none'; frame-src blob:";
 
 const kept = new Set(['BR', 'B', 'STRONG', 'I', 'EM', 'U', 'S', 'SMALL', 'A', 'IMG']);
 
@@ -81,7 +84,12 @@ async function main() {
         page.on('request', (request) => {
             const path = new URL(request.url()).pathname;
             if (path === '/') {
-                request.respond({ contentType: 'text/html', body: '<!DOCTYPE html><title>core</title>' });
+                // The site's policy: the core must run without eval.
+                request.respond({
+                    contentType: 'text/html',
+                    headers: { 'Content-Security-Policy': kSitePolicy },
+                    body: '<!DOCTYPE html><title>core</title>',
+                });
             } else if (files[path]) {
                 request.respond({ contentType: files[path][0], body: readFileSync(join(wasmDir, files[path][1])) });
             } else {
