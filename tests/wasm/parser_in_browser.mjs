@@ -1,14 +1,15 @@
 // The sanitizer over the browser's own HTML parser (the WebAssembly core in
 // Debian's Chromium) against the sanitizer over gumbo (the native
-// mirevo-page): every hostile answer and every parser case, one modern page
-// each, compared byte for byte. A case the two parsers read differently must
-// be one listed here, and its page from the browser must still be safe:
+// mirevo-page): every hostile answer, parser case and page fuzzer seed, one
+// modern page each, compared byte for byte. A case the two parsers read
+// differently must be one listed here, and its page from the browser must
+// still be safe:
 // only the kept tags in the answer, links and images with allowed addresses,
 // no event handler, no script but the record. The core runs under the
 // site's Content Security Policy.
 // Usage: node parser_in_browser.mjs   (MIREVO_WASM, MIREVO_PAGE as core.mjs)
 
-import { readFileSync } from 'node:fs';
+import { readFileSync, readdirSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
 
@@ -35,9 +36,12 @@ const knownDifferences = new Map([
         'gumbo writes the prompt of <isindex> as text; Chromium knows no <isindex>'],
 ]);
 
+// The page fuzzer's seeds are answers too, each line one.
+const fuzzSeeds = join(root, 'fuzz/corpus/page');
 const fixtures = [
     ...answerLines(readFileSync(join(root, 'tests/web/hostile_answers.txt'), 'utf8')),
     ...answerLines(readFileSync(join(root, 'tests/wasm/parser_cases.txt'), 'utf8')),
+    ...readdirSync(fuzzSeeds).sort().flatMap((seed) => answerLines(readFileSync(join(fuzzSeeds, seed), 'utf8'))),
 ];
 
 const kSitePolicy = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; object-src 'none'; base-uri 'none'; frame-src blob:";
