@@ -4,12 +4,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "files/temp_file.h"
@@ -70,6 +74,39 @@ std::string temp_template(const fs::path& target) {
     const std::string name = target.filename().native();
     const std::string stem = 1 + name.size() + kMark.size() <= NAME_MAX ? "." + name : "";
     return (target.parent_path() / (stem + std::string(kMark))).native();
+}
+
+// Whether `name` is one of our temporary files: ".NAME.mirevo-partial-XXXXXX"
+// or ".mirevo-partial-XXXXXX", the six characters those mkstemp writes.
+bool is_partial_file_name(std::string_view name) {
+    constexpr std::string_view kMark = ".mirevo-partial-";
+    constexpr std::size_t kRandom = 6;
+    if (!name.starts_with('.') || name.size() < kMark.size() + kRandom) return false;
+    const std::string_view tail = name.substr(name.size() - kRandom - kMark.size());
+    if (!tail.starts_with(kMark)) return false;
+    return std::all_of(tail.end() - kRandom, tail.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// Removes what a killed writer left in `folder`: our own temporary files,
+// ours by name and owner, regular and older than a minute, so that one being
+// written now is never taken. Nothing else is touched; a failure changes
+// nothing for the write.
+void remove_stale_partial_files(const fs::path& folder) {
+    constexpr time_t kStaleSeconds = 60;
+    std::error_code error;
+    fs::directory_iterator entries(folder.empty() ? fs::path(".") : folder, error);
+    if (error) return;
+    const time_t now = ::time(nullptr);
+    for (const fs::directory_entry& entry : entries) {
+        if (!is_partial_file_name(entry.path().filename().native())) continue;
+        struct stat info {};
+        if (::lstat(entry.path().c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+            info.st_uid != ::geteuid() || now - info.st_mtime < kStaleSeconds) {
+            continue;
+        }
+        ::unlink(entry.path().c_str());
+    }
 }
 
 // Where a chain of symbolic links ends: the first path that is no link, or
@@ -154,6 +191,7 @@ WriteOutcome write_file_atomically(const fs::path& given_target, std::string_vie
         return failure(WriteStatus::cannot_create, given_target, errno);
     }
 
+    remove_stale_partial_files(target.parent_path());
     files::TempFile temp(temp_template(target));
     if (int error = temp.creation_error()) {
         return failure(WriteStatus::cannot_create, given_target, error);

@@ -38,7 +38,8 @@ struct WriteOutcome {
 // The temporary file (files::TempFile, removed by the signal cleanup too) is
 // named ".NAME.mirevo-partial-XXXXXX" beside the target
 // (".mirevo-partial-XXXXXX" when NAME is too long for that), so that one left
-// by a killed program says what it is.
+// by a killed program says what it is; the next write into that folder removes
+// such files of ours that are older than a minute.
 WriteOutcome write_file_atomically(const std::filesystem::path& target, std::string_view bytes);
 
 // Writes `bytes` as the new file `target`, as write_file_atomically does, but

@@ -3,10 +3,12 @@
 // another process creating it at the same time.
 
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <chrono>
 
 #include <climits>
 #include <cstring>
@@ -108,6 +110,28 @@ TEST_F(WritePage, ALinkToAFileThatIsNotAPageIsRefused) {
     }
     EXPECT_EQ(test::read_file(folder_ / "notes.conf"), "settings");
     EXPECT_EQ(entries(), (std::set<std::string>{"dangling.html", "link.html", "notes.conf"}));
+}
+
+// What a killed writer left is removed by the next write into the folder once
+// it is a minute old; a younger one may be another write's, and a file that
+// only looks alike is not ours.
+TEST_F(WritePage, StalePartialFilesOfOursAreRemovedByTheNextWrite) {
+    const std::string stale = ".page.html.mirevo-partial-Ab12Cd";
+    const std::string young = ".other.html.mirevo-partial-Ef34Gh";
+    const std::string unlike[] = {".page.html.mirevo-partial-Ab12",
+                                  "page.html.mirevo-partial-Ab12Cd", ".mirevo-partial-Ab_2Cd"};
+    for (const std::string& name : {stale, young}) put(name, "answers");
+    for (const std::string& name : unlike) put(name, "not ours");
+    fs::create_directory(folder_ / ".dir.html.mirevo-partial-Zz99Zz");
+    const auto old_time = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+    for (const std::string& name : unlike) fs::last_write_time(folder_ / name, old_time);
+    fs::last_write_time(folder_ / stale, old_time);
+    fs::last_write_time(folder_ / ".dir.html.mirevo-partial-Zz99Zz", old_time);
+
+    ASSERT_EQ(write_page(record_, "new").status, writer::WriteStatus::written);
+    std::set<std::string> expected{young, "new.html", ".dir.html.mirevo-partial-Zz99Zz"};
+    for (const std::string& name : unlike) expected.insert(name);
+    EXPECT_EQ(entries(), expected);
 }
 
 // A name as long as a file name may be leaves no room for the usual temporary name.
