@@ -300,7 +300,10 @@ std::vector<Found> Store::free_drafts() const {
             unlock(folder_, name, fd, true);
             continue;
         }
-        unlock(folder_, name, fd, gone);
+        // A file that only has a draft's name keeps no lock file beside it.
+        const bool no_draft =
+            draft.problem == Problem::not_a_draft || draft.problem == Problem::not_regular;
+        unlock(folder_, name, fd, gone || no_draft);
         if (!finished && !gone) found.push_back(std::move(draft));
     }
     std::stable_sort(found.begin(), found.end(),

@@ -586,6 +586,10 @@ TEST(DraftStore, TellsWhatEachDraftIsNewestFirstAndLeavesOtherFilesAlone) {
     for (const std::string& name : others) {
         EXPECT_EQ(test::read_file(f.folder() / name), whole) << name;
     }
+    // A file that only has a draft's name keeps no lock file beside it.
+    for (const std::string junk : {"draft-empty", "draft-html", "draft-huge"}) {
+        EXPECT_FALSE(std::filesystem::exists(f.folder() / (junk + ".lock"))) << junk;
+    }
 }
 
 TEST(DraftStore, AHeldDraftIsNeitherOfferedNorTaken) {
