@@ -51,24 +51,30 @@ function rememberEdition(modern: boolean): void {
   }
 }
 
-async function fetchSet(set: SetTitle): Promise<Uint8Array | string> {
+// The set's bytes, or why they could not be had, under the desktop's message.
+async function fetchSet(core: MirevoCore, set: SetTitle): Promise<Uint8Array | string> {
   try {
     const response = await fetch(new URL(set.file, document.baseURI), { cache: 'no-cache' });
-    if (!response.ok) return `${common.cannotOpenSet}\n${set.file} (HTTP ${response.status})`;
-    return new Uint8Array(await response.arrayBuffer());
+    if (response.ok) return new Uint8Array(await response.arrayBuffer());
+    return `${core.cannotOpenMessage()}\n${set.file} (HTTP ${response.status})`;
   } catch (error) {
-    return `${common.cannotOpenSet}\n${set.file} (${String(error)})`;
+    return `${core.cannotOpenMessage()}\n${set.file} (${String(error)})`;
   }
 }
 
 // Set selection until a set is read and its notice accepted; false when the
 // user cancels. A set that cannot be read is reported and the selection
 // starts again, empty, as on the desktop.
-async function chooseSet(pass: Pass, catalogue: Genre[], state: PassState): Promise<boolean> {
+async function chooseSet(
+  core: MirevoCore,
+  pass: Pass,
+  catalogue: Genre[],
+  state: PassState,
+): Promise<boolean> {
   for (;;) {
     const set = await selectScreen(catalogue);
     if (!set) return false;
-    const bytes = await fetchSet(set);
+    const bytes = await fetchSet(core, set);
     const message = typeof bytes === 'string' ? bytes : pass.loadSet(set.title, bytes);
     if (message) {
       await inform(message, true);
@@ -83,7 +89,7 @@ async function runPass(core: MirevoCore, catalogue: Genre[], designs: string[]):
   const pass = core.newPass();
   const state = newPassState(rememberedEdition());
   try {
-    if (!(await chooseSet(pass, catalogue, state))) return;
+    if (!(await chooseSet(core, pass, catalogue, state))) return;
     if (!(await answerScreen(pass, state))) return;
     if (!(await desinScreen(pass, designs, state))) return;
     rememberEdition(state.modern);

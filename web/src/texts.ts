@@ -91,6 +91,5 @@ export const common = {
   no: 'いいえ',
   quitTitle: '終了確認',
   quitQuestion: 'データがすべて消えますが、終了しますか？',
-  cannotOpenSet: '読み込みファイルをオープンできません',
   coreFailed: 'このブラウザでは動かせませんでした。',
 };

@@ -4,7 +4,6 @@ import type { Pass } from '../core-api';
 import { button, h, until } from '../dom';
 import { heading, isEscape, show } from '../screen';
 import { common, war } from '../texts';
-import { questionCount } from './answer';
 
 function providerLink(pass: Pass): HTMLElement {
   const address = pass.providerLink();
@@ -16,13 +15,6 @@ function providerLink(pass: Pass): HTMLElement {
     { class: 'provider', href: address, title: tip, target: '_blank', rel: 'noopener noreferrer' },
     war.link,
   );
-}
-
-function hasQuestions(pass: Pass): boolean {
-  for (let n = 1; n <= questionCount; n++) {
-    if (pass.question(n).trim() !== '') return true;
-  }
-  return false;
 }
 
 // True when the user goes on to the questions.
@@ -39,7 +31,7 @@ export function warScreen(pass: Pass): Promise<boolean> {
         h('p', {}, war.lead),
         h('p', { class: 'link-line' }, providerLink(pass)),
         h('p', { class: 'terms' }, war.terms),
-        hasQuestions(pass) ? null : h('p', { class: 'note' }, war.noQuestions),
+        pass.questionCount() > 0 ? null : h('p', { class: 'note' }, war.noQuestions),
         h('div', { class: 'buttons' }, confirm, cancel),
       ],
       focus: confirm,
