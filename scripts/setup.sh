@@ -9,6 +9,8 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-noto-cjk
+    # Qt's own texts in Japanese: the file dialogs' buttons and labels.
+    qt6-translations-l10n
     # make package: CPack's Debian generator reads the programs' library
     # dependencies with dpkg-shlibdeps and their types with file.
     dpkg-dev file

@@ -22,6 +22,11 @@ public:
     // (app/edition_setting.h).
     static void register_names();
 
+    // The toolkit's own texts (the file dialogs' buttons and labels) in
+    // Japanese, whatever the desktop's language: the program speaks Japanese
+    // everywhere. False when Qt's Japanese translations are not installed.
+    static bool install_toolkit_translation();
+
 private:
     app() = default;
     WizardRecord record_;

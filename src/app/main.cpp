@@ -4,11 +4,8 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QStringList>
 #include <QTimer>
-#include <QTranslator>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -183,15 +180,6 @@ std::optional<std::filesystem::path> page_argument() {
     return std::nullopt;
 }
 
-// The toolkit's own texts (Yes, No, OK) in the user's language.
-void install_toolkit_translation(QApplication& application) {
-    auto* translator = new QTranslator(&application);
-    if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QApplication::installTranslator(translator);
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -216,7 +204,7 @@ int main(int argc, char** argv) {
     // taskbar's icon and name come from it.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.mirevo.Creator"));
     mirevo::app::register_names();
-    install_toolkit_translation(application);
+    mirevo::app::install_toolkit_translation();
 
     mirevo::ending::listen(&application);
 

@@ -77,8 +77,15 @@ void report_unusable(const drafts::Store& store, const drafts::Found& found, QWi
 
 // Which of `usable` to go on with: the one box for a single draft, the list
 // for several. Nothing to start a new pass.
-std::optional<std::size_t> choose_draft(const drafts::Store& store,
-                                        const std::vector<drafts::Found>& usable, QWidget* owner) {
+// What the user does with the drafts offered: go on with one, start a new
+// pass, or go back to the main screen.
+struct DraftChoice {
+    enum Kind { resume, new_pass, cancel } kind = new_pass;
+    std::size_t index = 0;
+};
+
+DraftChoice choose_draft(const drafts::Store& store, const std::vector<drafts::Found>& usable,
+                         QWidget* owner) {
     if (usable.size() == 1) {
         const drafts::Draft& draft = usable.front().draft;
         const QString question =
@@ -88,8 +95,8 @@ std::optional<std::size_t> choose_draft(const drafts::Store& store,
                 "この続きは消えずに残り、次に「作成」を押したときにまた選べます。")
                 .arg(title_of(draft))
                 .arg(draft.question);
-        if (!widgets::msgbox::ask(owner, question, QString())) return std::nullopt;
-        return 0;
+        if (!widgets::msgbox::ask(owner, question, QString())) return {DraftChoice::new_pass};
+        return {DraftChoice::resume, 0};
     }
     std::vector<screens::resume_list::Row> rows;
     for (const drafts::Found& found : usable) {
@@ -112,13 +119,23 @@ std::optional<std::size_t> choose_draft(const drafts::Store& store,
             return true;
         },
         owner);
-    if (list.exec() != QDialog::Accepted || list.chosen() < 0) return std::nullopt;
-    return std::size_t(list.chosen());
+    const int result = list.exec();
+    if (result == QDialog::Accepted && list.chosen() >= 0)
+        return {DraftChoice::resume, std::size_t(list.chosen())};
+    return {result == QDialog::Rejected ? DraftChoice::cancel : DraftChoice::new_pass};
 }
 
+// The draft a pass goes on from, if any; or the user went back to the main screen.
+struct Offered {
+    bool cancelled = false;
+    std::optional<drafts::Draft> draft;
+};
+
 // Offers to go on from a draft that no running program holds. The chosen
-// one is then the pass's own draft, and returned; declining keeps them all.
-std::optional<drafts::Draft> offer_drafts(DraftKeeper& keeper, QWidget* owner) {
+// one is then the pass's own draft, and returned; declining keeps them all,
+// and so does cancelling, which ends the pass before it starts.
+
+Offered offer_drafts(DraftKeeper& keeper, QWidget* owner) {
     const drafts::Store store;
     std::vector<drafts::Found> usable;
     for (drafts::Found& found : store.free_drafts()) {
@@ -128,23 +145,23 @@ std::optional<drafts::Draft> offer_drafts(DraftKeeper& keeper, QWidget* owner) {
             report_unusable(store, found, owner);
         }
     }
-    if (usable.empty()) return std::nullopt;
-    const std::optional<std::size_t> chosen = choose_draft(store, usable, owner);
-    if (!chosen) return std::nullopt;
-    std::optional<drafts::Held> held = store.take(usable[*chosen].name);
+    if (usable.empty()) return {};
+    const DraftChoice chosen = choose_draft(store, usable, owner);
+    if (chosen.kind != DraftChoice::resume) return {chosen.kind == DraftChoice::cancel, {}};
+    std::optional<drafts::Held> held = store.take(usable[chosen.index].name);
     if (!held) {
         widgets::msgbox::inform(owner, QStringLiteral("この続きは別のウィンドウで再開されました。"
                                                       "新しく作成を始めます。"));
-        return std::nullopt;
+        return {};
     }
     drafts::Found taken = held->load();  // as it is now that it is ours
     if (!problem_of(taken).isEmpty()) {
         held.reset();
         report_unusable(store, taken, owner);
-        return std::nullopt;
+        return {};
     }
     keeper.adopt(std::move(*held));
-    return std::move(taken.draft);
+    return {false, std::move(taken.draft)};
 }
 
 // A screen that loads something before it shows: a failed load (already
@@ -282,7 +299,9 @@ void design_and_write(WizardRecord& record, DraftKeeper& keeper, QWidget* main_s
 
 void run_pass(WizardRecord& record, QWidget* main_screen) {
     DraftKeeper keeper(main_screen);
-    std::optional<drafts::Draft> resumed = offer_drafts(keeper, main_screen);
+    Offered offered = offer_drafts(keeper, main_screen);
+    if (offered.cancelled) return;
+    std::optional<drafts::Draft> resumed = std::move(offered.draft);
     const edition_setting::Choice remembered = edition_setting::read();
     Questions questions = Questions::from_set;
     if (resumed) {

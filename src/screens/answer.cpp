@@ -183,7 +183,10 @@ void answer::show_question() {
     const int shown = record_.q_no;
     if (shown < kFirstQuestion || shown > kQuestionCount) return;
     q_view_->setPlainText(shown_text(disp_q_[shown]));
-    jump_button_->setText(QStringLiteral("Q %1 / %2").arg(shown).arg(kQuestionCount));
+    const QString position = QStringLiteral("Q %1 / %2").arg(shown).arg(kQuestionCount);
+    jump_button_->setText(position);
+    // Named by what it shows, so that voice control finds it by that.
+    jump_button_->setAccessibleName(position + QStringLiteral(" 質問へ移動"));
     jump_button_->setAccessibleDescription(
         QStringLiteral("いまは質問 %1 / %2。質問の一覧を開きます (Ctrl+G)")
             .arg(shown)

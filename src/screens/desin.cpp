@@ -120,6 +120,15 @@ void desin::prepare_links() {
         link->SetToolTip(from_utf8(design.label));
         // Four links read "青版"; the name says which design each one shows.
         link->setAccessibleName(from_utf8(design.name) + QStringLiteral("のプレビュー"));
+        link->reach_by_keyboard();
+    }
+    // Tab reaches the previews after the choices, in reading order, and goes
+    // on to "決定".
+    QWidget* before = control<QCheckBox>(desin_ids::noindex);
+    for (int i = 0; i < writer::kDesignCount; ++i) {
+        QWidget* link = control<hreftext>(desin_ids::first_preview + i);
+        setTabOrder(before, link);
+        before = link;
     }
     // The credited site's address is a build setting; without one the credit
     // reads as plain text.

@@ -118,8 +118,8 @@ filemirevo::filemirevo(WizardRecord& record, QWidget* parent, const std::filesys
     name_edit_->setValidator(new fits_in_box(name_edit_, own_name_));
     name_edit_->setText(own_name_);
     name_edit_->setCursorPosition(0);  // a name wider than the box shows its start
-    // The screen opens with the focus on "確定", so Enter confirms at once.
-    control<QPushButton>(ok)->setFocus();
+    // Typing lands in the name; Enter still presses "確定".
+    name_edit_->setFocus();
 }
 
 std::filesystem::path filemirevo::target_path() const {
@@ -168,6 +168,14 @@ void filemirevo::back_to_name() {
 }
 
 void filemirevo::accept() {
+    // An empty name would write a hidden ".html" that the user never sees;
+    // an edited page keeps its own name, whatever it is.
+    const QString typed = name_edit_->text();
+    if (typed.trimmed().isEmpty() && !(!editing_.empty() && typed == own_name_)) {
+        msgbox::inform(this, QStringLiteral("ファイル名を入力してください。"));
+        back_to_name();
+        return;
+    }
     // NAME.html in either edition: the record's edition decides the bytes.
     const std::optional<writer::WriteOutcome> outcome = write_page(target_path());
     if (!outcome) {

@@ -71,8 +71,10 @@ void last::open_share() {
     share screen(*record_, page_, this);
     screen.exec();
     // The keys come back here even where nothing hands the activation back
-    // to the screen under a closed dialog.
+    // to the screen under a closed dialog, and Enter ends this screen rather
+    // than opening the share screen again.
     activateWindow();
+    control<QPushButton>(ok)->setFocus();
 }
 
 }  // namespace mirevo::screens

@@ -42,9 +42,12 @@ resume_list::resume_list(std::vector<Row> rows, std::function<bool(int row)> rem
     resume_->setDefault(true);
     buttons->addButton(resume_, QDialogButtonBox::AcceptRole);
     buttons->addButton(remove_button_, QDialogButtonBox::ActionRole);
-    buttons->addButton(QStringLiteral("新しく作成"), QDialogButtonBox::RejectRole);
+    QPushButton* new_pass =
+        buttons->addButton(QStringLiteral("新しく作成"), QDialogButtonBox::ActionRole);
+    buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(new_pass, &QPushButton::clicked, this, [this] { done(kNewPass); });
     connect(remove_button_, &QPushButton::clicked, this, &resume_list::remove_chosen);
     connect(list_, &QListWidget::itemActivated, this, &QDialog::accept);
     connect(list_, &QListWidget::currentRowChanged, this, &resume_list::update_buttons);
@@ -78,12 +81,13 @@ void resume_list::remove_chosen() {
         describe(rows_[std::size_t(shown_[std::size_t(row)])]);
     // Enter then goes on with the chosen draft, never deletes another.
     list_->setFocus();
-    if (!msgbox::ask(this, question, QStringLiteral("削除の確認"))) return;
+    // A hundred answers go with it: Enter keeps them.
+    if (!msgbox::ask_default_no(this, question, QStringLiteral("削除の確認"))) return;
     if (!remove_(shown_[std::size_t(row)])) return;
     shown_.erase(shown_.begin() + row);
     delete list_->takeItem(row);
     if (shown_.empty()) {
-        reject();  // nothing left to go on with: a new pass
+        done(kNewPass);  // nothing left to go on with
         return;
     }
     update_buttons();

@@ -3,8 +3,9 @@
 // The drafts that can be taken up again, when there is more than one: the
 // set's title, the question reached and when it was saved, newest first.
 // "再開" goes on with the chosen draft, "削除" removes it once the user has
-// confirmed, "新しく作成" (also Escape and the close box) starts a new pass
-// and keeps every draft.
+// confirmed (Enter keeps it), "新しく作成" starts a new pass and keeps every
+// draft; "キャンセル", Escape and the close box return to the main screen with
+// every draft as it was.
 
 #include <QDateTime>
 #include <QDialog>
@@ -32,6 +33,10 @@ public:
     // then said why).
     resume_list(std::vector<Row> rows, std::function<bool(int row)> remove,
                 QWidget* parent = nullptr);
+
+    // The result of exec() when "新しく作成" is chosen, or the last draft is
+    // removed; QDialog::Accepted goes on with chosen(), Rejected cancels.
+    static constexpr int kNewPass = 2;
 
     // The row to go on with once the screen is accepted.
     int chosen() const;

@@ -10,12 +10,14 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
@@ -304,6 +306,9 @@ QWidget* share::make_question_pane() {
     layout->addWidget(questions_);
     layout->addLayout(buttons);
     layout->addWidget(tally_);
+    // Space ticks the current row whichever of its cells is current; the view
+    // itself would tick only from the number's cell.
+    questions_->installEventFilter(this);
     connect(questions_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem*, int column) {
         if (column == number_column)
             refresh_later(format() == Format::pictures ? kPictureRedrawPauseMs : 0);
@@ -344,6 +349,24 @@ void share::fill_questions() {
     }
     questions_->addTopLevelItems(items);
     questions_->setCurrentItem(items.front());
+}
+
+bool share::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == questions_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+            toggle_current_tick();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void share::toggle_current_tick() {
+    QTreeWidgetItem* row = questions_->currentItem();
+    if (!row) return;
+    const bool ticked = row->checkState(number_column) == Qt::Checked;
+    row->setCheckState(number_column, ticked ? Qt::Unchecked : Qt::Checked);
 }
 
 void share::set_ticks(const std::function<bool(int question)>& ticked) {
@@ -488,6 +511,17 @@ QString share::picture_name(const QString& stem, int number, int count) {
     return QStringLiteral("%1-%2.png").arg(stem).arg(number, digits, 10, QLatin1Char('0'));
 }
 
+QStringList share::earlier_pictures(const QString& folder) const {
+    const QRegularExpression numbered(
+        QStringLiteral("^%1-[0-9]{2,}\\.png$").arg(QRegularExpression::escape(stem_)));
+    QStringList found;
+    const QDir in(folder);
+    for (const QString& name : in.entryList(QDir::Files | QDir::System | QDir::Hidden)) {
+        if (numbered.match(name).hasMatch()) found << in.filePath(name);
+    }
+    return found;
+}
+
 void share::save_pictures() {
     const QString folder = share_dialogs::choose_folder(this, page_folder());
     if (folder.isEmpty()) return;
@@ -496,7 +530,12 @@ void share::save_pictures() {
     QStringList paths;
     for (int i = 0; i < count; ++i)
         paths << QDir(folder).filePath(picture_name(stem_, i + 1, count));
-    const bool any_taken = std::any_of(paths.begin(), paths.end(),
+    // An earlier save's pictures of this name are one set: asked about once,
+    // and the ones this save does not replace go with it, so that no extra
+    // number looks like part of the new set.
+    const QStringList earlier = earlier_pictures(folder);
+    const bool any_taken = !earlier.isEmpty() ||
+                           std::any_of(paths.begin(), paths.end(),
                                        [](const QString& path) { return QFileInfo::exists(path); });
     if (any_taken && !msgbox::ask_to_replace(this, QDir::toNativeSeparators(paths.front()))) {
         return;
@@ -528,6 +567,9 @@ void share::save_pictures() {
         }
     }
     progress.setValue(count);
+    for (const QString& left : earlier) {
+        if (!paths.contains(left)) QFile::remove(left);
+    }
     status_->setText(QStringLiteral("%1 枚の画像を保存しました: ").arg(count) +
                      QDir::toNativeSeparators(folder));
 }

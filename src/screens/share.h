@@ -11,6 +11,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -72,6 +73,9 @@ public:
     // digits as the count needs, two at least.
     static QString picture_name(const QString& stem, int number, int count);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void lay_out();
     QWidget* make_format_choice();
@@ -79,6 +83,7 @@ private:
     QWidget* make_preview();
     void fill_questions();
     void set_ticks(const std::function<bool(int question)>& ticked);
+    void toggle_current_tick();
     void refresh_later(int delay_ms);
     void refresh();
     mirevo::share::Format text_format() const;
@@ -89,6 +94,8 @@ private:
     void save();
     void save_text();
     void save_pictures();
+    // The numbered pictures of this page's name that an earlier save left in `folder`.
+    QStringList earlier_pictures(const QString& folder) const;
     QString page_folder() const;
 
     std::unique_ptr<const WizardRecord> record_;

@@ -3,7 +3,11 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QTextDocument>
 #include <QUrl>
 #include <algorithm>
@@ -133,6 +137,31 @@ QByteArray hreftext::address() const {
     if (!url_.isEmpty()) return url_;
     const std::string own_text = encoding::to_sjis(text().toStdString());
     return QByteArray(own_text.data(), qsizetype(own_text.size()));
+}
+
+void hreftext::reach_by_keyboard() {
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void hreftext::keyPressEvent(QKeyEvent* event) {
+    const bool press = event->modifiers() == Qt::NoModifier &&
+                       (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+                        event->key() == Qt::Key_Space);
+    if (press && focusPolicy() != Qt::NoFocus) {
+        open();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void hreftext::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    if (!hasFocus()) return;
+    QPainter painter(this);
+    QStyleOptionFocusRect frame;
+    frame.initFrom(this);
+    frame.backgroundColor = palette().color(backgroundRole());
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
 }
 
 void hreftext::open() {

@@ -15,8 +15,9 @@
 // cursor; its tip stays. On a dark palette the link colours are lightened to
 // keep a contrast of 4.5:1 with the window.
 //
-// The label is not in the tab order (it is a static text of its template), but
-// it is exposed to assistive technology as a link whose press action opens it.
+// The label is not in the tab order (it is a static text of its template)
+// unless a screen makes it reachable; it is exposed to assistive technology
+// as a link whose press action opens it.
 
 #include <QByteArray>
 #include <QLabel>
@@ -44,6 +45,10 @@ public:
     // The tip as given; toolTip() holds it escaped when Qt would take it for markup.
     QString tip() const { return tip_; }
 
+    // Puts the link in the tab order: with the focus it shows a focus frame,
+    // and Enter or Space opens it as a click does.
+    void reach_by_keyboard();
+
     // Local files inside `folder` may be opened too (file:// addresses).
     void allow_files_in(const QString& folder);
 
@@ -63,6 +68,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QByteArray address() const;

@@ -51,6 +51,15 @@ Widget* find(const QDialog& dialog, int id) {
     return widget;
 }
 
+// Tab from the edition (or its box) passes the twelve previews in reading order.
+void tab_through_the_previews(const Screen& screen) {
+    QTest::keyClick(screen.dialog->focusWidget(), Qt::Key_Tab);
+    for (int i = 0; i < writer::kDesignCount; ++i) {
+        QCOMPARE(screen.dialog->focusWidget(), screen.link(desin_ids::first_preview + i));
+        QTest::keyClick(screen.dialog->focusWidget(), Qt::Key_Tab);
+    }
+}
+
 // The screen over `record`, shown; unless `wait` is false, once its previews
 // are written.
 Screen open_screen(WizardRecord& record, bool wait = true) {
@@ -328,8 +337,9 @@ private slots:
     }
 
     // Keyboard alone: Tab goes 決定 → list → the chosen edition → the box →
-    // 決定, the arrow keys move between the editions and choose, Space ticks
-    // the box, Enter decides. With the classic page Tab passes the box by.
+    // the twelve previews → 決定, the arrow keys move between the editions and
+    // choose, Space ticks the box, Enter decides. With the classic page Tab
+    // passes the box by.
     void the_keyboard_reaches_every_choice() {
         WizardRecord record;
         Screen screen = open_screen(record);
@@ -339,7 +349,7 @@ private slots:
         QTest::keyClick(screen.list, Qt::Key_Down);
         QTest::keyClick(screen.list, Qt::Key_Tab);
         QCOMPARE(screen.dialog->focusWidget(), screen.classic);
-        QTest::keyClick(screen.classic, Qt::Key_Tab);
+        tab_through_the_previews(screen);
         QCOMPARE(screen.dialog->focusWidget(), screen.decide);
 
         QTest::keyClick(screen.decide, Qt::Key_Tab);
@@ -352,10 +362,14 @@ private slots:
         QCOMPARE(screen.dialog->focusWidget(), screen.noindex);
         QTest::keyClick(screen.noindex, Qt::Key_Space);
         QVERIFY(screen.noindex->isChecked());
-        QTest::keyClick(screen.noindex, Qt::Key_Tab);
+        tab_through_the_previews(screen);
         QCOMPARE(screen.dialog->focusWidget(), screen.decide);
         // Shift+Tab from 決定 goes back the same way, into the chosen edition.
         QTest::keyClick(screen.decide, Qt::Key_Backtab);
+        QCOMPARE(screen.dialog->focusWidget(), screen.link(desin_ids::first_preview + 11));
+        for (int i = 0; i < writer::kDesignCount; ++i)
+            QTest::keyClick(screen.dialog->focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(screen.dialog->focusWidget(), screen.noindex);
         QTest::keyClick(screen.noindex, Qt::Key_Backtab);
         QCOMPARE(screen.dialog->focusWidget(), screen.modern);
         QTest::keyClick(screen.modern, Qt::Key_Down);
@@ -368,6 +382,31 @@ private slots:
         QCOMPARE(std::string(record.design.view()), writer::design_name_sjis(0));
         QCOMPARE(record.edition, Edition::modern);
         QVERIFY(record.noindex);
+    }
+
+    // A preview reached with Tab opens with Enter or Space, as a click does;
+    // the screen stays.
+    void a_preview_opens_from_the_keyboard_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+    void a_preview_opens_from_the_keyboard() {
+        QFETCH(int, key);
+        WizardRecord record;
+        Links links;
+        Screen screen = open_screen(record);
+        QTest::keyClick(screen.decide, Qt::Key_Backtab);  // 決定 → the last preview
+        QTest::keyClick(screen.dialog->focusWidget(), Qt::Key_Backtab);
+        hreftext* link = screen.link(desin_ids::first_preview + 10);
+        QCOMPARE(screen.dialog->focusWidget(), link);
+        QTest::keyClick(link, Qt::Key(key));
+        QCOMPARE(links.opened().size(), 1);
+        const std::string_view file = writer::designs()[10].preview_file;
+        QVERIFY(links.opened().front().toLocalFile().endsWith(
+            QString::fromUtf8(file.data(), qsizetype(file.size()))));
+        QVERIFY(screen.dialog->isVisible());
+        QCOMPARE(screen.dialog->result(), 0);
     }
 
     // Assistive technology hears what each choice is, and the group it is in.

@@ -94,11 +94,12 @@ private slots:
         folder_.reset();
     }
 
-    void opens_empty_with_focus_on_confirm() {
+    // Typing lands in the name at once; Enter still presses 確定.
+    void opens_empty_with_focus_in_the_name() {
         WizardRecord record = sample_record();
         Screen screen = open_screen(record);
         QCOMPARE(screen.name->text(), QString());
-        QCOMPARE(screen.dialog->focusWidget(), screen.confirm);
+        QCOMPARE(screen.dialog->focusWidget(), screen.name);
         QVERIFY(screen.confirm->isDefault());
         QVERIFY(screen.dialog->findChild<QPushButton*>(control_name(widgets::cancel))->isHidden());
     }
@@ -106,7 +107,6 @@ private slots:
     void confirming_writes_the_page() {
         WizardRecord record = sample_record();
         Screen screen = open_screen(record);
-        QTest::keyClick(screen.confirm, Qt::Key_Tab);
         QCOMPARE(screen.dialog->focusWidget(), screen.name);
         commit_input(screen.name, QStringLiteral("自己紹介"));
         QTest::keyClick(screen.name, Qt::Key_Return);
@@ -145,13 +145,29 @@ private slots:
         if (edition == Edition::classic) QCOMPARE(page, expected_page(record));
     }
 
-    // Enter right after opening confirms an empty name: the page ".html".
-    void enter_at_once_writes_dot_html() {
+    // An empty name, or blanks only, is refused with a box: no hidden
+    // ".html" is written and the screen stays, the focus in the name.
+    void an_empty_name_is_refused_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("Enter at once") << QString();
+        QTest::newRow("blanks") << QStringLiteral(" 　 ");
+    }
+    void an_empty_name_is_refused() {
+        QFETCH(QString, typed);
         WizardRecord record = sample_record();
         Screen screen = open_screen(record);
-        QTest::keyClick(screen.dialog.get(), Qt::Key_Return);
-        QCOMPARE(read_bytes(qpath(*folder_ / ".html")), expected_page(record));
+        if (!typed.isEmpty()) commit_input(screen.name, typed);
+        QTest::keyClick(screen.dialog->focusWidget(), Qt::Key_Return);
+        QCOMPARE(texts_of(boxes_->shown()),
+                 QStringList{QStringLiteral("ファイル名を入力してください。")});
+        QVERIFY(screen.dialog->isVisible());
+        QCOMPARE(screen.dialog->focusWidget(), screen.name);
+        QVERIFY(names_in(folder_->path()).empty());
+        // The pass goes on: a name then writes the page.
+        commit_input(screen.name, QStringLiteral("自己紹介"));
+        QTest::keyClick(screen.name, Qt::Key_Return);
         QCOMPARE(screen.dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(read_bytes(qpath(*folder_ / "自己紹介.html")), expected_page(record));
     }
 
     // A name taken asks first: いいえ keeps what is there byte for byte and goes
@@ -171,7 +187,6 @@ private slots:
         if (yes) boxes_->answer_next(Answer::yes);
         WizardRecord record = sample_record();
         Screen screen = open_screen(record);
-        QTest::keyClick(screen.confirm, Qt::Key_Tab);
         QTest::keyClicks(screen.name, typed);
         QTest::keyClick(screen.name, Qt::Key_Return);
 
@@ -241,7 +256,7 @@ private slots:
         WizardRecord record = sample_record();
         Screen screen = open_screen(record, page);
         QCOMPARE(screen.name->text(), offered);
-        QCOMPARE(screen.dialog->focusWidget(), screen.confirm);
+        QCOMPARE(screen.dialog->focusWidget(), screen.name);
         QTest::keyClick(screen.dialog.get(), Qt::Key_Return);
 
         QVERIFY(boxes_->shown().empty());
@@ -273,7 +288,6 @@ private slots:
         write_file(*folder_ / "new.html", "the current folder's");
         WizardRecord record = sample_record();
         Screen screen = open_screen(record, pages / "page.html");
-        QTest::keyClick(screen.confirm, Qt::Key_Tab);
         QTest::keyClick(screen.name, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(screen.name, typed);  // over the offered name
         QTest::keyClick(screen.name, Qt::Key_Return);
@@ -306,7 +320,6 @@ private slots:
         QCOMPARE(screen.name->text(), wide);
         QVERIFY(screen.name->hasAcceptableInput());
 
-        QTest::keyClick(screen.confirm, Qt::Key_Tab);
         QTest::keyClick(screen.name, Qt::Key_End);
         QTest::keyClicks(screen.name, QStringLiteral("w"));
         QCOMPARE(screen.name->text(), wide);
@@ -336,7 +349,6 @@ private slots:
         boxes_->always_yes();  // replace the folder and the FIFO, if it could
         WizardRecord record = sample_record();
         Screen screen = open_screen(record);
-        QTest::keyClick(screen.confirm, Qt::Key_Tab);
         QTest::keyClicks(screen.name, typed);
         QTest::keyClick(screen.name, Qt::Key_Return);
 

@@ -133,7 +133,9 @@ private slots:
         screen.dialog->go_to(57);
         QCOMPARE(screen.jump->text(), QStringLiteral("Q 57 / 100"));
         QVERIFY(screen.jump->accessibleDescription().contains(QStringLiteral("57 / 100")));
-        QVERIFY(!screen.jump->accessibleName().isEmpty());
+        // Voice control finds the button by what it shows.
+        QAccessibleInterface* spoken_button = QAccessible::queryAccessibleInterface(screen.jump);
+        QVERIFY(spoken_button->text(QAccessible::Name).contains(QStringLiteral("Q 57 / 100")));
         QVERIFY(screen.jump->toolTip().contains(QStringLiteral("Ctrl+G")));
 
         // A click opens the list too; choosing there moves the button along.

@@ -452,8 +452,49 @@ private slots:
                  qPrintable(listed.join(QLatin1Char('|'))));
         QCOMPARE(boxes.shown().size(), std::size_t{1});
         QVERIFY(boxes.texts().front().startsWith(QStringLiteral("この続きを削除しますか？")));
+        // A hundred answers go with it: Enter on the box keeps them.
+        QVERIFY(boxes.shown().front().buttons == Buttons::yes_no_default_no);
         QCOMPARE(question, 20);
         QVERIFY(draft_names().empty());  // one deleted, the other ended with its pass
+    }
+
+    // Escape and キャンセル on the list go back to the main screen: no pass
+    // starts and every draft stays; 新しく作成 starts a new pass, keeping them.
+    void leaving_the_draft_list_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("new_pass");
+        QTest::newRow("Escape") << QStringLiteral("Escape") << false;
+        QTest::newRow("キャンセル") << QStringLiteral("キャンセル") << false;
+        QTest::newRow("新しく作成") << QStringLiteral("新しく作成") << true;
+    }
+    void leaving_the_draft_list() {
+        QFETCH(QString, how);
+        QFETCH(bool, new_pass);
+        plant(drafts::encode(sample_draft(20)), "draft-older");
+        plant(drafts::encode(sample_draft(30)), "draft-newer");
+        Boxes boxes;
+        ModalScript script;
+        script.then("resume_list", [&](QDialog* list_screen) {
+            if (how == QStringLiteral("Escape")) {
+                QTest::keyClick(list_screen->focusWidget(), Qt::Key_Escape);
+                return;
+            }
+            // Tab to the button, then Space, as the keyboard reaches it.
+            QWidget* start = list_screen->focusWidget();
+            for (int tabs = 0; tabs < 8; ++tabs) {
+                auto* button = qobject_cast<QPushButton*>(list_screen->focusWidget());
+                if (button && button->text() == how) break;
+                QTest::keyClick(list_screen->focusWidget(), Qt::Key_Tab);
+                QVERIFY(list_screen->focusWidget() != start || tabs == 0);
+            }
+            QCOMPARE(qobject_cast<QPushButton*>(list_screen->focusWidget())->text(), how);
+            QTest::keyClick(list_screen->focusWidget(), Qt::Key_Space);
+        });
+        if (new_pass) script.then("select", [](QDialog* screen) { screen->reject(); });
+        script.run([&] { click(&pass_->main_screen, widgets::ok); });
+        QVERIFY2(script.done(), qPrintable(script.failure()));
+        QVERIFY(boxes.shown().empty());
+        QCOMPARE(draft_names(), (std::set<std::string>{"draft-newer", "draft-older"}));
     }
 
     // A draft from a newer version stays where it is, for that version.

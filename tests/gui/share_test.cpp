@@ -17,6 +17,7 @@
 #include "screens/last.h"
 #include "screens/share.h"
 #include "share/share_text.h"
+#include "widgets/question_list.h"
 #include "wizard_harness.h"
 #include "writer/designs.h"
 
@@ -158,6 +159,43 @@ private slots:
         QCOMPARE(first_line, QStringLiteral("大学生に100の質問"));
         QVERIFY(done.isVisible());
         QVERIFY(boxes.shown().empty());
+        // Back on the completion screen, Enter ends it rather than sharing again.
+        QCOMPARE(done.focusWidget(),
+                 done.findChild<QPushButton*>(widgets::control_name(widgets::ok)));
+        ModalScript again;  // a share screen now would be unexpected
+        again.run([&] { QTest::keyClick(done.focusWidget(), Qt::Key_Return); });
+        QVERIFY2(again.seen().isEmpty(), qPrintable(again.seen().join(QLatin1Char(' '))));
+        QVERIFY(!done.isVisible());
+        QCOMPARE(done.result(), int(QDialog::Accepted));
+    }
+
+    // Space ticks the current row wherever its current cell is, as a click
+    // on the question's text leaves it: すべて外す, a click, Space.
+    void space_ticks_the_row_from_any_cell_data() {
+        QTest::addColumn<int>("column");
+        QTest::newRow("number") << int(widgets::question_list::number_column);
+        QTest::newRow("mark") << int(widgets::question_list::mark_column);
+        QTest::newRow("question") << int(widgets::question_list::question_column);
+    }
+    void space_ticks_the_row_from_any_cell() {
+        QFETCH(int, column);
+        ShareScreen screen(*record_, page_);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        QTest::mouseClick(button(&screen, "choose_none"), Qt::LeftButton);
+        QTRY_VERIFY(!button(&screen, "save")->isEnabled());
+        QTreeWidget* list = question_list(&screen);
+        const QRect cell = list->visualRect(list->model()->index(1, column));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(list->currentItem(), list->topLevelItem(1));
+        QTest::keyClick(list, Qt::Key_Space);
+        QCOMPARE(screen.chosen(), std::vector<int>{2});
+        QTRY_VERIFY(button(&screen, "save")->isEnabled());
+        QTRY_VERIFY(screen.findChild<QLabel*>(QStringLiteral("tally"))
+                        ->text()
+                        .startsWith(QStringLiteral("1 ")));
+        QTest::keyClick(list, Qt::Key_Space);  // and Space again takes it off
+        QVERIFY(screen.chosen().empty());
     }
 
     // コピー puts exactly share_text's text on the clipboard, for all the
@@ -277,6 +315,46 @@ private slots:
         }
         QCOMPARE(names_in(target), expected);
         QVERIFY2(boxes.shown().empty(), qPrintable(boxes.texts().join(QLatin1Char('|'))));
+    }
+
+    // An earlier, longer set of pictures of the same name: asked about once;
+    // はい saves the new set and removes the earlier set's extra numbers,
+    // いいえ leaves every file as it was. Other names stay either way.
+    void saving_over_an_earlier_set_data() {
+        QTest::addColumn<bool>("agree");
+        QTest::newRow("はい") << true;
+        QTest::newRow("いいえ") << false;
+    }
+    void saving_over_an_earlier_set() {
+        QFETCH(bool, agree);
+        Boxes boxes;
+        boxes.answer_next(agree ? Answer::yes : Answer::no);
+        const fs::path target = *folder_ / "画像";
+        fs::create_directories(target);
+        std::set<std::string> before{"jikoshoukai-001.png", "other-01.png", "jikoshoukai-1.png"};
+        for (int i = 1; i <= 12; ++i) {
+            before.insert(
+                QStringLiteral("jikoshoukai-%1.png").arg(i, 2, 10, QLatin1Char('0')).toStdString());
+        }
+        for (const std::string& name : before) write_file(target / name, "earlier");
+        Dialogs dialogs(qpath(target));
+        ShareScreen screen(*record_, page_);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        tick_only(screen, {1});
+        choose_format(screen, QStringLiteral("画像"));
+        QTRY_COMPARE(picture_count(screen), 1);
+        QTest::mouseClick(button(&screen, "save"), Qt::LeftButton);
+        QCOMPARE(boxes.shown().size(), std::size_t{1});
+        if (!agree) {
+            QCOMPARE(names_in(target), before);
+            QCOMPARE(read_file(target / "jikoshoukai-01.png"), std::string("earlier"));
+            return;
+        }
+        // The new set, and what was never part of a numbered set of this name.
+        QCOMPARE(names_in(target), (std::set<std::string>{"jikoshoukai-01.png", "other-01.png",
+                                                          "jikoshoukai-1.png"}));
+        QVERIFY(!QImage(qpath(target / "jikoshoukai-01.png")).isNull());
     }
 
     void picture_names_count_up_data() {

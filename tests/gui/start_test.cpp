@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
+#include <algorithm>
 
 #include "app/app.h"
 #include "app/pass.h"
@@ -107,6 +108,42 @@ private slots:
             QVERIFY(screen.isVisible());
             QVERIFY(!QApplication::activeModalWidget() ||
                     QApplication::activeModalWidget() == &screen);
+        }
+    }
+
+    // 開く… opens a file dialog in Japanese whatever the language setting
+    // (ctest runs this program under LANG=C.UTF-8 and LANG=ja_JP.UTF-8).
+    void the_file_dialog_speaks_japanese() {
+        qInfo("system language: %s", qPrintable(QLocale::system().name()));
+        QVERIFY2(mirevo::app::install_toolkit_translation(),
+                 "Qt's Japanese translations (qt6-translations-l10n) are missing");
+        start screen;
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        QTest::keyClick(screen.focusWidget(), Qt::Key_Tab);  // 作成 → 開く…
+        QCOMPARE(screen.focusWidget(), button(screen, mirevo::screens::start_ids::open));
+        QStringList buttons;
+        QStringList labels;
+        mirevo::test::ModalScript script;
+        script.then(QStringLiteral("QFileDialog"), [&](QDialog* dialog) {
+            for (const QPushButton* shown : dialog->findChildren<QPushButton*>()) {
+                if (shown->isVisible()) buttons << shown->text();
+            }
+            for (const QLabel* shown : dialog->findChildren<QLabel*>()) {
+                if (shown->isVisible() && !shown->text().isEmpty()) labels << shown->text();
+            }
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        script.run([&] { QTest::keyClick(screen.focusWidget(), Qt::Key_Space); });
+        QVERIFY2(script.done(), qPrintable(script.failure()));
+        const QString shown = (buttons + labels).join(QLatin1Char('|'));
+        QVERIFY2(buttons.contains(QStringLiteral("キャンセル")), qPrintable(shown));
+        QVERIFY2(std::any_of(
+                     buttons.cbegin(), buttons.cend(),
+                     [](const QString& text) { return text.startsWith(QStringLiteral("開く")); }),
+                 qPrintable(shown));
+        for (const char* english : {"Open", "Cancel", "Look in", "File name", "Files of type"}) {
+            QVERIFY2(!shown.contains(QLatin1String(english)), qPrintable(shown));
         }
     }
 };

@@ -11,18 +11,23 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
+#include "app/app.h"
 #include "screens/answer.h"
 #include "screens/desin.h"
 #include "screens/filemirevo.h"
 #include "screens/last.h"
+#include "screens/resume_list.h"
 #include "screens/select.h"
+#include "screens/share.h"
 #include "screens/start.h"
 #include "screens/war.h"
 #include "widgets/message_box.h"
 #include "wizard_harness.h"
+#include "writer/designs.h"
 
 using namespace mirevo;
 using namespace mirevo::test;
@@ -102,8 +107,8 @@ private slots:
 
     void every_screen_renders_data() {
         QTest::addColumn<QString>("name");
-        for (const char* name :
-             {"start", "select", "war", "answer", "desin", "filemirevo", "last"}) {
+        for (const char* name : {"start", "select", "war", "answer", "desin", "filemirevo", "last",
+                                 "resume_list", "share"}) {
             QTest::newRow(name) << QString::fromLatin1(name);
         }
     }
@@ -327,6 +332,39 @@ private slots:
         QCOMPARE(QDir().entryList(QDir::NoDotAndDotDot | QDir::AllEntries), files);
     }
 
+    // 保存… on the share screen opens the save dialog in Japanese (last: the
+    // toolkit's translation stays installed for the rest of the program).
+    void the_save_dialog_speaks_japanese() {
+        QVERIFY2(app::install_toolkit_translation(),
+                 "Qt's Japanese translations (qt6-translations-l10n) are missing");
+        std::unique_ptr<QDialog> screen = open(QStringLiteral("share"));
+        screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
+        QStringList buttons;
+        QPixmap picture;
+        ModalScript script;
+        script.then(QStringLiteral("QFileDialog"), [&](QDialog* dialog) {
+            if (!QTest::qWaitForWindowExposed(dialog)) return;
+            for (const QPushButton* shown : dialog->findChildren<QPushButton*>()) {
+                if (shown->isVisible()) buttons << shown->text();
+            }
+            picture = dialog->grab();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        script.run([&] {
+            QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("save")),
+                              Qt::LeftButton);
+        });
+        QVERIFY2(script.done(), qPrintable(script.failure()));
+        QVERIFY2(buttons.contains(QStringLiteral("キャンセル")), qPrintable(buttons.join('|')));
+        QVERIFY2(std::any_of(
+                     buttons.cbegin(), buttons.cend(),
+                     [](const QString& text) { return text.startsWith(QStringLiteral("保存")); }),
+                 qPrintable(buttons.join('|')));
+        const QString folder = qEnvironmentVariable("MIREVO_SCREENSHOTS");
+        if (!folder.isEmpty()) QVERIFY(picture.save(QDir(folder).filePath("save_dialog.png")));
+    }
+
 private:
     // The screen `name` as a pass shows it, with sample contents.
     std::unique_ptr<QDialog> open(const QString& name) {
@@ -367,6 +405,24 @@ private:
             written->edition = Edition::modern;
             return std::make_unique<screens::last>(
                 std::filesystem::path("/home/mirevo/ホームページ/jikoshoukai.html"), *written);
+        }
+        if (name == QLatin1String("resume_list")) {
+            const QDateTime saved(QDate(2026, 12, 14), QTime(21, 30));
+            std::vector<screens::resume_list::Row> rows{
+                {kTitle, 87, saved},
+                {QStringLiteral("趣味についての100の質問"), 12, saved.addDays(-2)},
+                {kTitle, 3, saved.addDays(-9)}};
+            return std::make_unique<screens::resume_list>(std::move(rows),
+                                                          [](int) { return true; });
+        }
+        if (name == QLatin1String("share")) {
+            auto written = std::make_unique<WizardRecord>(record_);
+            written->answers[1].assign(sjis_of(QStringLiteral("みれぼ太郎")));
+            written->answers[2].assign(sjis_of(QStringLiteral("ミレボと呼ばれています。")));
+            written->answers[5].assign(sjis_of(QStringLiteral("春の散歩")));
+            written->design.assign(writer::design_name_sjis(4));
+            return std::make_unique<screens::share>(
+                *written, std::filesystem::path("/home/mirevo/ホームページ/jikoshoukai.html"));
         }
         return nullptr;
     }
