@@ -1,6 +1,7 @@
 #!/bin/sh
 # Saves a picture of every screen of the wizard into this folder (start.png,
-# select.png, ..., last.png): runs the screens' render test on a virtual X
+# select.png, ..., last.png, resume_list.png, share.png, and save_dialog.png,
+# the Japanese file dialog of 保存…): runs the screens' render test on a virtual X
 # server, with the real xcb platform and the installed fonts.
 # Usage: docs/screens/capture.sh [build folder]   (default: ./build)
 set -eu
