@@ -67,8 +67,7 @@ void BM_WritePage(benchmark::State& state) {
     const std::string name = std::string(folder) + "/page";
     const WizardRecord record = sample_record(0);
     for (auto _ : state) {
-        if (writer::write_file_atomically(writer::page_path(name), writer::render_page(record))
-                .status != writer::WriteStatus::written) {
+        if (!writer::write_file_atomically(writer::page_path(name), writer::render_page(record))) {
             state.SkipWithError("write failed");
             break;
         }

@@ -49,10 +49,8 @@ void print_written_path(const fs::path& path) {
     check_output(path.string() + " is written, but its path");
 }
 
-void stop_unless_written(const writer::WriteOutcome& outcome) {
-    if (outcome.status != writer::WriteStatus::written) {
-        throw Stop{kWriteFailed, writer::failure_line(outcome)};
-    }
+void stop_unless_written(const fs::path& target, const writer::WriteResult& written) {
+    if (!written) throw Stop{kWriteFailed, writer::failure_line(target, written.error())};
 }
 
 void create_folder(const fs::path& folder) {

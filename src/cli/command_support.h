@@ -36,9 +36,9 @@ void check_output(const std::string& what);
 // Prints the path of the file a command wrote and checks that it arrived.
 void print_written_path(const std::filesystem::path& path);
 
-// Stops with kWriteFailed and the shared words for the outcome unless the file
-// was written.
-void stop_unless_written(const writer::WriteOutcome& outcome);
+// Stops with kWriteFailed and the shared words for the failure unless the
+// file `target` was written.
+void stop_unless_written(const std::filesystem::path& target, const writer::WriteResult& written);
 
 // Makes `folder` and the folders above it as needed, or stops with kWriteFailed.
 void create_folder(const std::filesystem::path& folder);

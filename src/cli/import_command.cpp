@@ -66,13 +66,13 @@ int import_command(const Options& options) {
     create_folder(folder);
     // Without --force the set is made only under a free name, so of two
     // imports at once exactly one wins and the other is told.
-    const writer::WriteOutcome outcome = options.force
-                                             ? writer::write_file_atomically(target, set.file)
-                                             : writer::create_file_atomically(target, set.file);
-    if (outcome.status == writer::WriteStatus::exists) {
+    const writer::WriteResult written = options.force
+                                            ? writer::write_file_atomically(target, set.file)
+                                            : writer::create_file_atomically(target, set.file);
+    if (!written && written.reason() == writer::WriteReason::exists) {
         throw Stop{kBadInput, target.string() + " exists; --force replaces it"};
     }
-    stop_unless_written(outcome);
+    stop_unless_written(target, written);
     // q_mat of the current folder is searched first and may hide the new set.
     const fs::path found = questions::find_set_file(title, places::set_folders());
     if (found != target) {

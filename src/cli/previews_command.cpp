@@ -24,8 +24,8 @@ int previews_command(const Options& options) {
         const std::string page =
             writer::render_edition(record, Edition::classic, writer::PageEncoding::shift_jis)
                 .value();
-        stop_unless_written(
-            writer::write_file_atomically(folder / writer::designs()[i].preview_file, page));
+        const fs::path target = folder / writer::designs()[i].preview_file;
+        stop_unless_written(target, writer::write_file_atomically(target, page));
     }
     std::cout << folder.string() << '\n';
     return kSuccess;

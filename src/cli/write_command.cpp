@@ -177,10 +177,9 @@ int write_shared_text(const Options& options, const WizardRecord& record) {
         check_output("the text");
         return kSuccess;
     }
-    const writer::WriteOutcome outcome = writer::write_file_atomically(
-        fs::absolute(*options.output + std::string(share::extension(*format))), text);
-    stop_unless_written(outcome);
-    print_written_path(outcome.path);
+    const fs::path target = fs::absolute(*options.output + std::string(share::extension(*format)));
+    stop_unless_written(target, writer::write_file_atomically(target, text));
+    print_written_path(target);
     return kSuccess;
 }
 
@@ -219,10 +218,9 @@ int write_command(const Options& options) {
     record.noindex = form.noindex;
 
     const std::string page = rendered(record, form);
-    const writer::WriteOutcome outcome =
-        writer::write_file_atomically(writer::page_path(*options.output), page);
-    stop_unless_written(outcome);
-    print_written_path(outcome.path);
+    const fs::path target = writer::page_path(*options.output);
+    stop_unless_written(target, writer::write_file_atomically(target, page));
+    print_written_path(target);
     return kSuccess;
 }
 

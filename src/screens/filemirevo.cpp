@@ -138,23 +138,20 @@ bool filemirevo::is_edited_page(const std::filesystem::path& target) const {
     return std::filesystem::equivalent(target, editing_, error);
 }
 
-std::optional<writer::WriteOutcome> filemirevo::write_page(const std::filesystem::path& target) {
+std::optional<writer::WriteResult> filemirevo::write_page(const std::filesystem::path& target) {
     const auto rendered =
         writer::render_edition(record_, record_.edition, writer::record_encoding(record_));
     if (!rendered) {
         // The design screen always names a design; a record without one writes nothing.
-        return writer::WriteOutcome{.status = writer::WriteStatus::cannot_create,
-                                    .path = target,
-                                    .reason = "デザインが選択されていません",
-                                    .error = 0};
+        return fail(writer::WriteReason::cannot_create, 0, "デザインが選択されていません");
     }
     const std::string& page = *rendered;
     if (!is_edited_page(target)) {
         if (!name_taken(target)) {
             // Made only under a free name, so a file that appears meanwhile is
             // asked about too.
-            writer::WriteOutcome created = writer::create_file_atomically(target, page);
-            if (created.status != writer::WriteStatus::exists) return created;
+            writer::WriteResult created = writer::create_file_atomically(target, page);
+            if (created || created.reason() != writer::WriteReason::exists) return created;
         }
         if (!msgbox::ask_to_replace(this)) return std::nullopt;
     }
@@ -177,26 +174,28 @@ void filemirevo::accept() {
         return;
     }
     // NAME.html in either edition: the record's edition decides the bytes.
-    const std::optional<writer::WriteOutcome> outcome = write_page(target_path());
+    const std::optional<writer::WriteResult> outcome = write_page(target_path());
     if (!outcome) {
         back_to_name();  // for another name
         return;
     }
-    switch (outcome->status) {
-        case writer::WriteStatus::written:
-            written_path_ = outcome->path;
-            TemplateDialog::accept();
-            return;
-        case writer::WriteStatus::cannot_create:
-        case writer::WriteStatus::exists:  // not from write_page, which asks then replaces
+    if (*outcome) {
+        written_path_ = **outcome;
+        TemplateDialog::accept();
+        return;
+    }
+    const Failure<writer::WriteReason>& failure = outcome->error();
+    switch (failure.reason) {
+        case writer::WriteReason::cannot_create:
+        case writer::WriteReason::exists:  // not from write_page, which asks then replaces
             // Nothing ends here: the user corrects the name and confirms again.
             msgbox::inform(
-                this, QStringLiteral("ファイルを生成できませんでした\n") + system_reason(*outcome));
+                this, QStringLiteral("ファイルを生成できませんでした\n") + system_reason(failure));
             back_to_name();
             return;
-        case writer::WriteStatus::write_failed:
+        case writer::WriteReason::write_failed:
             msgbox::warn(this, QStringLiteral("ファイルの書き込みに失敗しました。\n") +
-                                   system_reason(*outcome));
+                                   system_reason(failure));
             return;
     }
 }

@@ -56,7 +56,7 @@ private:
     std::filesystem::path target_path() const;
     bool is_edited_page(const std::filesystem::path& target) const;
     // The outcome, or nothing when the user keeps the file that is there.
-    std::optional<writer::WriteOutcome> write_page(const std::filesystem::path& target);
+    std::optional<writer::WriteResult> write_page(const std::filesystem::path& target);
     void back_to_name();
 
     WizardRecord& record_;

@@ -133,27 +133,23 @@ std::filesystem::path native(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
 
-writer::WriteOutcome save_png(const QImage& picture, const QString& path) {
+writer::WriteResult save_png(const QImage& picture, const QString& path) {
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     if (!picture.save(&buffer, "PNG")) {
-        return {writer::WriteStatus::cannot_create, native(path), "PNG に変換できませんでした", 0};
+        return fail(writer::WriteReason::cannot_create, 0, "PNG に変換できませんでした");
     }
     return writer::write_file_atomically(
         native(path), std::string_view(png.constData(), std::size_t(png.size())));
 }
 
-bool written(const writer::WriteOutcome& outcome) {
-    return outcome.status == writer::WriteStatus::written;
-}
-
 // A file of `bytes` at `path`, asking before it replaces one; nullopt when
 // the user keeps the old file.
-std::optional<writer::WriteOutcome> save_bytes(QWidget* owner, const QString& path,
-                                               std::string_view bytes) {
-    writer::WriteOutcome created = writer::create_file_atomically(native(path), bytes);
-    if (created.status != writer::WriteStatus::exists) return created;
+std::optional<writer::WriteResult> save_bytes(QWidget* owner, const QString& path,
+                                              std::string_view bytes) {
+    writer::WriteResult created = writer::create_file_atomically(native(path), bytes);
+    if (created || created.reason() != writer::WriteReason::exists) return created;
     if (!msgbox::ask_to_replace(owner, QDir::toNativeSeparators(path))) {
         return std::nullopt;
     }
@@ -186,9 +182,9 @@ QImage preview_of(const pictures::AnswerPictures& pictures, int index) {
 }
 
 QString failure_text(const QString& what, const QString& path,
-                     const writer::WriteOutcome& outcome) {
+                     const Failure<writer::WriteReason>& failure) {
     return what + QLatin1Char('\n') + QDir::toNativeSeparators(path) + QLatin1Char('\n') +
-           system_reason(outcome);
+           system_reason(failure);
 }
 
 }  // namespace
@@ -496,11 +492,11 @@ void share::save_text() {
     const QString path = share_dialogs::choose_file(this, suggested, filter);
     if (path.isEmpty()) return;
     const std::string bytes = texts::share_text(*record_, as, chosen());
-    const std::optional<writer::WriteOutcome> outcome = save_bytes(this, path, bytes);
+    const std::optional<writer::WriteResult> outcome = save_bytes(this, path, bytes);
     if (!outcome) return;
-    if (!written(*outcome)) {
-        msgbox::warn(
-            this, failure_text(QStringLiteral("ファイルを保存できませんでした"), path, *outcome));
+    if (!*outcome) {
+        msgbox::warn(this, failure_text(QStringLiteral("ファイルを保存できませんでした"), path,
+                                        outcome->error()));
         return;
     }
     status_->setText(QStringLiteral("保存しました: ") + QDir::toNativeSeparators(path));
@@ -554,11 +550,11 @@ void share::save_pictures() {
                 QStringLiteral("%1 枚のうち %2 枚を保存して中止しました").arg(count).arg(i));
             return;
         }
-        const writer::WriteOutcome outcome = save_png(pictures.draw(i), paths[i]);
-        if (!written(outcome)) {
+        const writer::WriteResult outcome = save_png(pictures.draw(i), paths[i]);
+        if (!outcome) {
             progress.reset();
-            QString text =
-                failure_text(QStringLiteral("画像を保存できませんでした"), paths[i], outcome);
+            QString text = failure_text(QStringLiteral("画像を保存できませんでした"), paths[i],
+                                        outcome.error());
             if (i > 0) {
                 text += QStringLiteral("\n（%1 枚のうち %2 枚は保存しました）").arg(count).arg(i);
             }

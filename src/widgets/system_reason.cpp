@@ -5,6 +5,7 @@
 
 #include "questions/set_file.h"
 #include "writer/atomic_file.h"
+#include "writer/write_outcome_text.h"
 
 namespace mirevo::widgets {
 
@@ -41,8 +42,8 @@ QString system_reason(int error) {
     return system_reason(error, QString::fromLocal8Bit(std::strerror(error)));
 }
 
-QString system_reason(const writer::WriteOutcome& outcome) {
-    return system_reason(outcome.error, QString::fromStdString(outcome.reason));
+QString system_reason(const Failure<writer::WriteReason>& failure) {
+    return system_reason(failure.sys_errno, QString::fromStdString(writer::reason_text(failure)));
 }
 
 QString system_reason(const questions::ReadResult& result) {

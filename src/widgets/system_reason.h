@@ -6,9 +6,9 @@
 
 #include <QString>
 
-namespace mirevo::writer {
-struct WriteOutcome;
-}
+#include "text/result.h"
+#include "writer/atomic_file.h"
+
 namespace mirevo::questions {
 struct ReadResult;
 }
@@ -23,8 +23,8 @@ QString system_reason(int error, const QString& fallback);
 // The same, with the system's own words for the rest.
 QString system_reason(int error);
 
-// The reason of a failed write or read; its `reason` (UTF-8) is the fallback.
-QString system_reason(const writer::WriteOutcome& outcome);
+// The reason of a failed write or read; its own words (UTF-8) are the fallback.
+QString system_reason(const Failure<writer::WriteReason>& failure);
 QString system_reason(const questions::ReadResult& result);
 
 }  // namespace mirevo::widgets

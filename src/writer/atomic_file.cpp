@@ -24,15 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-WriteOutcome failure(WriteStatus status, const fs::path& target, std::string reason,
-                     int error = 0) {
-    return {.status = status, .path = target, .reason = std::move(reason), .error = error};
-}
-
-WriteOutcome failure(WriteStatus status, const fs::path& target, int error) {
-    return failure(status, target, std::strerror(error), error);
-}
-
 // Errors of the final rename that mean the name itself cannot be had, as
 // opposed to a failure while the data was on its way.
 bool refuses_name(int error) {
@@ -161,10 +152,10 @@ int fill(files::TempFile& temp, mode_t mode, std::string_view bytes) {
 
 }  // namespace
 
-WriteOutcome write_file_atomically(const fs::path& given_target, std::string_view bytes) {
+WriteResult write_file_atomically(const fs::path& given_target, std::string_view bytes) {
     fs::path target;
     if (int error = follow_links(given_target, target)) {
-        return failure(WriteStatus::cannot_create, given_target, error);
+        return fail(WriteReason::cannot_create, error);
     }
     if (target != given_target) {
         if (std::optional<std::string> refusal = link_refusal(given_target, target)) {
@@ -174,68 +165,68 @@ WriteOutcome write_file_atomically(const fs::path& given_target, std::string_vie
 
     struct stat existing {};
     const bool exists = ::stat(target.c_str(), &existing) == 0;
-    if (!exists && errno != ENOENT) return failure(WriteStatus::cannot_create, given_target, errno);
+    if (!exists && errno != ENOENT) return fail(WriteReason::cannot_create, errno);
     if (exists && S_ISDIR(existing.st_mode)) {
-        return failure(WriteStatus::cannot_create, given_target, EISDIR);
+        return fail(WriteReason::cannot_create, EISDIR);
     }
     // Never opened: a FIFO would block, and renaming over a device or socket
     // would take its place.
     if (exists && !S_ISREG(existing.st_mode)) {
         const std::string what = target == given_target ? "it" : target.string();
-        return failure(WriteStatus::cannot_create, given_target,
-                       what + " is " + kind_of(existing.st_mode) + ", not a regular file");
+        return fail(WriteReason::cannot_create, 0,
+                    what + " is " + kind_of(existing.st_mode) + ", not a regular file");
     }
     // Renaming needs only the folder's permission; a page that may not be
     // written must not be replaced behind its owner's back.
     if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
-        return failure(WriteStatus::cannot_create, given_target, errno);
+        return fail(WriteReason::cannot_create, errno);
     }
 
     remove_stale_partial_files(target.parent_path());
     files::TempFile temp(temp_template(target));
     if (int error = temp.creation_error()) {
-        return failure(WriteStatus::cannot_create, given_target, error);
+        return fail(WriteReason::cannot_create, error);
     }
 
     // The owner first: changing it may clear set-id bits that the mode then restores.
     if (exists) {
         if (int error = temp.set_owner(existing.st_uid, existing.st_gid)) {
-            return failure(WriteStatus::write_failed, given_target, error);
+            return fail(WriteReason::write_failed, error);
         }
     }
     if (int error = fill(temp, permissions_for(exists ? &existing : nullptr), bytes)) {
-        return failure(WriteStatus::write_failed, given_target, error);
+        return fail(WriteReason::write_failed, error);
     }
     if (int error = temp.rename_to(target.native())) {
-        return failure(refuses_name(error) ? WriteStatus::cannot_create : WriteStatus::write_failed,
-                       given_target, error);
+        return fail(refuses_name(error) ? WriteReason::cannot_create : WriteReason::write_failed,
+                    error);
     }
-    return {.status = WriteStatus::written, .path = given_target, .reason = {}, .error = 0};
+    return given_target;
 }
 
-WriteOutcome create_file_atomically(const fs::path& target, std::string_view bytes) {
+WriteResult create_file_atomically(const fs::path& target, std::string_view bytes) {
     // Only a shortcut: publishing alone decides, as the name may be taken
     // while the bytes are written.
     struct stat existing {};
     if (::lstat(target.c_str(), &existing) == 0) {
-        return failure(WriteStatus::exists, target, EEXIST);
+        return fail(WriteReason::exists, EEXIST);
     }
-    if (errno != ENOENT) return failure(WriteStatus::cannot_create, target, errno);
+    if (errno != ENOENT) return fail(WriteReason::cannot_create, errno);
 
     files::TempFile temp(temp_template(target));
     if (int error = temp.creation_error()) {
-        return failure(WriteStatus::cannot_create, target, error);
+        return fail(WriteReason::cannot_create, error);
     }
     if (int error = fill(temp, permissions_for(nullptr), bytes)) {
-        return failure(WriteStatus::write_failed, target, error);
+        return fail(WriteReason::write_failed, error);
     }
     if (int error = temp.publish_as_new(target.native())) {
-        const WriteStatus status = error == EEXIST       ? WriteStatus::exists
-                                   : refuses_name(error) ? WriteStatus::cannot_create
-                                                         : WriteStatus::write_failed;
-        return failure(status, target, error);
+        const WriteReason reason = error == EEXIST       ? WriteReason::exists
+                                   : refuses_name(error) ? WriteReason::cannot_create
+                                                         : WriteReason::write_failed;
+        return fail(reason, error);
     }
-    return {.status = WriteStatus::written, .path = target, .reason = {}, .error = 0};
+    return target;
 }
 
 }  // namespace mirevo::writer

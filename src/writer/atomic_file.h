@@ -8,27 +8,25 @@
 #include <string>
 #include <string_view>
 
+#include "text/result.h"
+
 namespace mirevo::writer {
 
-enum class WriteStatus {
-    written,
+enum class WriteReason {
     cannot_create,  // the file could not be created; nothing was touched
     write_failed,   // writing failed part way; nothing partial is left, an earlier file stays
     exists,         // create_file_atomically found the name taken; nothing was touched
 };
 
-struct WriteOutcome {
-    WriteStatus status = WriteStatus::written;
-    std::filesystem::path path;  // the target's path as given
-    std::string reason;          // the system's reason, UTF-8, when not written
-    int error = 0;               // its errno, or 0 when the reason is our own words
-};
+// The target's path as given once the file is written. A failure holds the
+// errno, or 0 with the reason in our own words (UTF-8) as its detail.
+using WriteResult = Result<std::filesystem::path, WriteReason>;
 
 // Writes `bytes` as the file `target`. Symbolic links are followed and stay:
 // the file they end at is replaced, or created when it does not exist, when it
 // has the extension `target` has (a page's link to a page), and the link is
 // not another user's in a folder anyone may write to; else the link is refused
-// as cannot_create with the reason in words (error 0). Only a
+// as cannot_create with the reason in words (errno 0). Only a
 // regular file is replaced; a folder, FIFO, socket or device, or an existing
 // file that may not be written, is refused as cannot_create without being
 // opened. A replaced file keeps its mode, and its owner and group as far as the
@@ -40,16 +38,16 @@ struct WriteOutcome {
 // (".mirevo-partial-XXXXXX" when NAME is too long for that), so that one left
 // by a killed program says what it is; the next write into that folder removes
 // such files of ours that are older than a minute.
-WriteOutcome write_file_atomically(const std::filesystem::path& target, std::string_view bytes);
+WriteResult write_file_atomically(const std::filesystem::path& target, std::string_view bytes);
 
 // Writes `bytes` as the new file `target`, as write_file_atomically does, but
 // only while nothing has that name: a file, a folder, or a symbolic link,
-// dangling or not, which is not followed. Then the outcome is `exists` (reason
-// and error are those of EEXIST) and nothing is touched, also when another
+// dangling or not, which is not followed. Then it fails as `exists` (with
+// EEXIST) and nothing is touched, also when another
 // process takes the name while the bytes are written: of two creating the same
 // file at once, exactly one writes it. The file gets the mode of any newly
 // created file. Needs a file system that can rename without replacing or make
 // a hard link; on one that can do neither it is cannot_create.
-WriteOutcome create_file_atomically(const std::filesystem::path& target, std::string_view bytes);
+WriteResult create_file_atomically(const std::filesystem::path& target, std::string_view bytes);
 
 }  // namespace mirevo::writer

@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -21,6 +22,7 @@
 #include "writer/atomic_file.h"
 #include "writer/page_render.h"
 #include "writer/page_writer.h"
+#include "writer/write_outcome_text.h"
 #include "writer_fixture.h"
 
 namespace mirevo {
@@ -28,8 +30,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Why a write failed, or nothing when the file was written.
+std::optional<writer::WriteReason> reason_of(const writer::WriteResult& written) {
+    if (written) return std::nullopt;
+    return written.reason();
+}
+
 // The page as the command line writes it: NAME.html in the current folder.
-writer::WriteOutcome write_page(const WizardRecord& record, std::string_view name) {
+writer::WriteResult write_page(const WizardRecord& record, std::string_view name) {
     return writer::write_file_atomically(writer::page_path(name), writer::render_page(record));
 }
 
@@ -47,24 +55,25 @@ protected:
 };
 
 TEST_F(WritePage, WritesNameDotHtmlInTheCurrentFolder) {
-    const writer::WriteOutcome outcome = write_page(record_, "自己紹介");
-    EXPECT_EQ(outcome.status, writer::WriteStatus::written);
-    EXPECT_EQ(outcome.path, folder_.path() / "自己紹介.html");
-    EXPECT_EQ(test::read_file(outcome.path), page());
+    const writer::WriteResult outcome = write_page(record_, "自己紹介");
+    EXPECT_EQ(reason_of(outcome), std::nullopt);
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(*outcome, folder_.path() / "自己紹介.html");
+    EXPECT_EQ(test::read_file(*outcome), page());
     EXPECT_EQ(entries(), std::set<std::string>{"自己紹介.html"});
 }
 
 TEST_F(WritePage, AnEmptyNameWritesDotHtml) {
-    EXPECT_EQ(write_page(record_, "").status, writer::WriteStatus::written);
+    EXPECT_EQ(reason_of(write_page(record_, "")), std::nullopt);
     EXPECT_EQ(entries(), std::set<std::string>{".html"});
 }
 
 TEST_F(WritePage, NewPagesGetTheUsualPermissionsAndReplacedOnesKeepTheirs) {
     const mode_t mask = ::umask(027);
-    ASSERT_EQ(write_page(record_, "new").status, writer::WriteStatus::written);
+    ASSERT_EQ(reason_of(write_page(record_, "new")), std::nullopt);
     put("old.html", "earlier page");
     ::chmod((folder_ / "old.html").c_str(), 0604);
-    ASSERT_EQ(write_page(record_, "old").status, writer::WriteStatus::written);
+    ASSERT_EQ(reason_of(write_page(record_, "old")), std::nullopt);
     ::umask(mask);
 
     struct stat info {};
@@ -84,8 +93,8 @@ TEST_F(WritePage, ALinkedPageIsWrittenWhereTheLinkPoints) {
     fs::create_symlink("real.html", folder_ / "link.html");
     fs::create_directory(folder_ / "sub");
     fs::create_symlink("new.html", folder_ / "sub/dangling.html");
-    ASSERT_EQ(write_page(record_, "link").status, writer::WriteStatus::written);
-    ASSERT_EQ(write_page(record_, "sub/dangling").status, writer::WriteStatus::written);
+    ASSERT_EQ(reason_of(write_page(record_, "link")), std::nullopt);
+    ASSERT_EQ(reason_of(write_page(record_, "sub/dangling")), std::nullopt);
     EXPECT_TRUE(fs::is_symlink(folder_ / "link.html"));
     EXPECT_TRUE(fs::is_symlink(folder_ / "sub/dangling.html"));
     EXPECT_EQ(test::read_file(folder_ / "real.html"), page());
@@ -137,11 +146,11 @@ TEST_F(WritePage, StalePartialFilesOfOursAreRemovedByTheNextWrite) {
 // A name as long as a file name may be leaves no room for the usual temporary name.
 TEST_F(WritePage, TheLongestNameIsWrittenAndALongerOneRefused) {
     const std::string longest(NAME_MAX - 5, 'a');
-    EXPECT_EQ(write_page(record_, longest).status, writer::WriteStatus::written);
+    EXPECT_EQ(reason_of(write_page(record_, longest)), std::nullopt);
     EXPECT_EQ(entries(), std::set<std::string>{longest + ".html"});
-    const writer::WriteOutcome too_long = write_page(record_, longest + "a");
-    EXPECT_EQ(too_long.status, writer::WriteStatus::cannot_create);
-    EXPECT_FALSE(too_long.reason.empty());
+    const writer::WriteResult too_long = write_page(record_, longest + "a");
+    EXPECT_EQ(reason_of(too_long), writer::WriteReason::cannot_create);
+    EXPECT_FALSE(writer::reason_text(too_long.error()).empty());
     EXPECT_EQ(entries().size(), 1u);
 }
 
@@ -154,9 +163,9 @@ TEST_F(WritePage, TargetsThatCannotBeCreatedLeaveEverythingAsItWas) {
     ASSERT_EQ(::mkfifo((folder_ / "fifo.html").c_str(), 0644), 0);
     const std::set<std::string> before = entries();
     for (const std::string name : {"missing/page", "file/page", "folder", "loop", "fifo"}) {
-        const writer::WriteOutcome outcome = write_page(record_, name);
-        EXPECT_EQ(outcome.status, writer::WriteStatus::cannot_create) << name;
-        EXPECT_FALSE(outcome.reason.empty()) << name;
+        const writer::WriteResult outcome = write_page(record_, name);
+        EXPECT_EQ(reason_of(outcome), writer::WriteReason::cannot_create) << name;
+        EXPECT_FALSE(writer::reason_text(outcome.error()).empty()) << name;
         EXPECT_EQ(entries(), before) << name;
     }
     EXPECT_EQ(test::read_file(folder_ / "file"), "a plain file");
@@ -170,25 +179,25 @@ TEST_F(WritePage, AReadOnlyPageOrFolderIsNotReplaced) {
     if (::geteuid() == 0) GTEST_SKIP() << "permissions do not apply to the superuser";
     put("kept.html", "earlier page");
     ::chmod((folder_ / "kept.html").c_str(), 0444);
-    EXPECT_EQ(write_page(record_, "kept").status, writer::WriteStatus::cannot_create);
+    EXPECT_EQ(reason_of(write_page(record_, "kept")), writer::WriteReason::cannot_create);
     EXPECT_EQ(test::read_file(folder_ / "kept.html"), "earlier page");
 
     fs::create_directory(folder_ / "locked");
     ::chmod((folder_ / "locked").c_str(), 0555);
-    EXPECT_EQ(write_page(record_, "locked/page").status, writer::WriteStatus::cannot_create);
+    EXPECT_EQ(reason_of(write_page(record_, "locked/page")), writer::WriteReason::cannot_create);
     EXPECT_TRUE(fs::is_empty(folder_ / "locked"));
 }
 
 // A file-size limit makes writing fail part way, as a full disk would.
 TEST_F(WritePage, AFailedWriteKeepsTheEarlierPageAndLeavesNoTemporaryFile) {
     put("page.html", "earlier page");
-    const writer::WriteOutcome outcome = [&] {
+    const writer::WriteResult outcome = [&] {
         const test::FileSizeLimit limit(1024);
         return write_page(record_, "page");
     }();
 
-    EXPECT_EQ(outcome.status, writer::WriteStatus::write_failed);
-    EXPECT_FALSE(outcome.reason.empty());
+    EXPECT_EQ(reason_of(outcome), writer::WriteReason::write_failed);
+    EXPECT_FALSE(writer::reason_text(outcome.error()).empty());
     EXPECT_EQ(test::read_file(folder_ / "page.html"), "earlier page");
     EXPECT_EQ(entries(), std::set<std::string>{"page.html"});
 }
@@ -228,7 +237,7 @@ TEST_F(WritePage, ASignalDuringAWriteRemovesTheTemporaryFile) {
             g_signal = c.signal;
             files::install_cleanup_on_signals();
             files::set_temp_file_hook(report_and_raise);
-            const bool written = write_page(record_, "page").status == writer::WriteStatus::written;
+            const bool written = write_page(record_, "page").has_value();
             ::_exit(written ? 0 : 1);
         }
         ::close(report[1]);
@@ -263,11 +272,11 @@ protected:
 
 TEST_F(WriteFileIfAbsent, CreatesTheFileWithTheUsualPermissions) {
     const mode_t mask = ::umask(027);
-    const writer::WriteOutcome outcome = writer::create_file_atomically("new.txt", "the bytes");
+    const writer::WriteResult outcome = writer::create_file_atomically("new.txt", "the bytes");
     ::umask(mask);
 
-    EXPECT_EQ(outcome.status, writer::WriteStatus::written);
-    EXPECT_EQ(outcome.path, "new.txt");
+    EXPECT_EQ(reason_of(outcome), std::nullopt);
+    EXPECT_EQ(*outcome, "new.txt");
     EXPECT_EQ(test::read_file(folder_ / "new.txt"), "the bytes");
     struct stat info {};
     ASSERT_EQ(::stat((folder_ / "new.txt").c_str(), &info), 0);
@@ -285,10 +294,10 @@ TEST_F(WriteFileIfAbsent, ATakenNameIsLeftAsItWas) {
     ASSERT_EQ(::mkfifo((folder_ / "fifo").c_str(), 0644), 0);
     const std::set<std::string> before = entries();
     for (const std::string name : {"file", "dangling", "link", "folder", "fifo"}) {
-        const writer::WriteOutcome outcome = writer::create_file_atomically(name, "new bytes");
-        EXPECT_EQ(outcome.status, writer::WriteStatus::exists) << name;
-        EXPECT_EQ(outcome.error, EEXIST) << name;
-        EXPECT_FALSE(outcome.reason.empty()) << name;
+        const writer::WriteResult outcome = writer::create_file_atomically(name, "new bytes");
+        EXPECT_EQ(reason_of(outcome), writer::WriteReason::exists) << name;
+        EXPECT_EQ(outcome.error().sys_errno, EEXIST) << name;
+        EXPECT_FALSE(writer::reason_text(outcome.error()).empty()) << name;
         EXPECT_EQ(entries(), before) << name;
     }
     EXPECT_EQ(test::read_file(folder_ / "file"), "earlier");
@@ -307,26 +316,26 @@ void create_target_first(const char*) {
 TEST_F(WriteFileIfAbsent, ANameTakenWhileTheBytesAreWrittenIsNotReplaced) {
     g_other_writer_target = folder_ / "page.txt";
     files::set_temp_file_hook(create_target_first);
-    const writer::WriteOutcome outcome = writer::create_file_atomically("page.txt", "mine");
+    const writer::WriteResult outcome = writer::create_file_atomically("page.txt", "mine");
     files::set_temp_file_hook(nullptr);
 
-    EXPECT_EQ(outcome.status, writer::WriteStatus::exists);
-    EXPECT_EQ(outcome.error, EEXIST);
+    EXPECT_EQ(reason_of(outcome), writer::WriteReason::exists);
+    EXPECT_EQ(outcome.error().sys_errno, EEXIST);
     EXPECT_EQ(test::read_file(folder_ / "page.txt"), "the other writer's");
     EXPECT_EQ(entries(), std::set<std::string>{"page.txt"});
 }
 
 TEST_F(WriteFileIfAbsent, AFailureLeavesNoFile) {
-    const writer::WriteOutcome missing = writer::create_file_atomically("missing/new.txt", "x");
-    EXPECT_EQ(missing.status, writer::WriteStatus::cannot_create);
-    EXPECT_EQ(missing.error, ENOENT);
+    const writer::WriteResult missing = writer::create_file_atomically("missing/new.txt", "x");
+    EXPECT_EQ(reason_of(missing), writer::WriteReason::cannot_create);
+    EXPECT_EQ(missing.error().sys_errno, ENOENT);
 
-    const writer::WriteOutcome cut = [] {
+    const writer::WriteResult cut = [] {
         const test::FileSizeLimit limit(1024);
         return writer::create_file_atomically("big.txt", std::string(4096, 'x'));
     }();
-    EXPECT_EQ(cut.status, writer::WriteStatus::write_failed);
-    EXPECT_EQ(cut.error, EFBIG);
+    EXPECT_EQ(reason_of(cut), writer::WriteReason::write_failed);
+    EXPECT_EQ(cut.error().sys_errno, EFBIG);
     EXPECT_TRUE(entries().empty());
 }
 
@@ -353,11 +362,11 @@ TEST_F(WriteFileIfAbsent, OfTwoRacingCreatorsExactlyOneWins) {
                 // Returns at end of file: when the parent closes its end.
                 while (::read(start[0], &byte, 1) < 0 && errno == EINTR) {
                 }
-                const writer::WriteStatus status =
-                    writer::create_file_atomically(target, bytes[k]).status;
-                ::_exit(status == writer::WriteStatus::written  ? kWritten
-                        : status == writer::WriteStatus::exists ? kExists
-                                                                : kOther);
+                const std::optional<writer::WriteReason> reason =
+                    reason_of(writer::create_file_atomically(target, bytes[k]));
+                ::_exit(!reason                                  ? kWritten
+                        : *reason == writer::WriteReason::exists ? kExists
+                                                                 : kOther);
             }
         }
         ::close(start[0]);
