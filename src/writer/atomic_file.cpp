@@ -159,7 +159,7 @@ WriteResult write_file_atomically(const fs::path& given_target, std::string_view
     }
     if (target != given_target) {
         if (std::optional<std::string> refusal = link_refusal(given_target, target)) {
-            return failure(WriteStatus::cannot_create, given_target, std::move(*refusal), 0);
+            return fail(WriteReason::cannot_create, 0, std::move(*refusal));
         }
     }
 

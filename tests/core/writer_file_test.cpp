@@ -111,11 +111,11 @@ TEST_F(WritePage, ALinkToAFileThatIsNotAPageIsRefused) {
     fs::create_symlink("notes.conf", folder_ / "link.html");
     fs::create_symlink("nowhere.sh", folder_ / "dangling.html");
     for (const std::string name : {"link", "dangling"}) {
-        const writer::WriteOutcome outcome = write_page(record_, name);
-        EXPECT_EQ(outcome.status, writer::WriteStatus::cannot_create) << name;
-        EXPECT_NE(outcome.reason.find("it is a link to"), std::string::npos) << outcome.reason;
-        EXPECT_NE(outcome.reason.find("which is not a .html file"), std::string::npos)
-            << outcome.reason;
+        const writer::WriteResult outcome = write_page(record_, name);
+        ASSERT_EQ(reason_of(outcome), writer::WriteReason::cannot_create) << name;
+        const std::string reason = writer::reason_text(outcome.error());
+        EXPECT_NE(reason.find("it is a link to"), std::string::npos) << reason;
+        EXPECT_NE(reason.find("which is not a .html file"), std::string::npos) << reason;
     }
     EXPECT_EQ(test::read_file(folder_ / "notes.conf"), "settings");
     EXPECT_EQ(entries(), (std::set<std::string>{"dangling.html", "link.html", "notes.conf"}));
