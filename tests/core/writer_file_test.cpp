@@ -137,7 +137,7 @@ TEST_F(WritePage, StalePartialFilesOfOursAreRemovedByTheNextWrite) {
     fs::last_write_time(folder_ / stale, old_time);
     fs::last_write_time(folder_ / ".dir.html.mirevo-partial-Zz99Zz", old_time);
 
-    ASSERT_EQ(write_page(record_, "new").status, writer::WriteStatus::written);
+    ASSERT_EQ(reason_of(write_page(record_, "new")), std::nullopt);
     std::set<std::string> expected{young, "new.html", ".dir.html.mirevo-partial-Zz99Zz"};
     for (const std::string& name : unlike) expected.insert(name);
     EXPECT_EQ(entries(), expected);
