@@ -8,7 +8,7 @@
 #include "record/wizard_record.h"
 #include "writer/atomic_file.h"
 #include "writer/designs.h"
-#include "writer/page_edition.h"
+#include "writer/modern/page_edition.h"
 
 namespace mirevo::cli {
 

@@ -17,7 +17,7 @@
 #include "record/wizard_record.h"
 #include "share/share_text.h"
 #include "writer/designs.h"
-#include "writer/page_edition.h"
+#include "writer/modern/page_edition.h"
 #include "writer/page_encoding.h"
 #include "writer/page_writer.h"
 

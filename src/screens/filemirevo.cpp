@@ -13,7 +13,7 @@
 #include "widgets/quit_question.h"
 #include "widgets/system_reason.h"
 #include "writer/atomic_file.h"
-#include "writer/page_edition.h"
+#include "writer/modern/page_edition.h"
 #include "writer/page_writer.h"
 
 namespace mirevo::screens {

@@ -12,7 +12,7 @@
 #include "files/locked_folder.h"
 #include "places/places.h"
 #include "writer/designs.h"
-#include "writer/page_edition.h"
+#include "writer/modern/page_edition.h"
 
 namespace mirevo::widgets::previews {
 

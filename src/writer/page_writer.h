@@ -1,7 +1,7 @@
 #pragma once
 
 // Where the page is written: the file a typed name stands for. The bytes come
-// from render_edition (page_edition.h) and go to disk through atomic_file.h.
+// from render_edition (modern/page_edition.h) and go to disk through atomic_file.h.
 
 #include <filesystem>
 #include <string_view>

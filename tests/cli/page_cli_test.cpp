@@ -27,7 +27,7 @@
 #include "support/support.h"
 #include "text/encoding.h"
 #include "writer/designs.h"
-#include "writer/page_edition.h"
+#include "writer/modern/page_edition.h"
 #include "writer/page_encoding.h"
 #include "writer/page_render.h"
 

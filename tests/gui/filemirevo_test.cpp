@@ -17,7 +17,7 @@
 #include "screens/filemirevo.h"
 #include "wizard_harness.h"
 #include "writer/designs.h"
-#include "writer/page_edition.h"
+#include "writer/modern/page_edition.h"
 #include "writer/page_render.h"
 
 Q_DECLARE_METATYPE(mirevo::Edition)

@@ -7,7 +7,7 @@
 #include "text/encoding.h"
 #include "text/sjis.h"
 #include "writer/designs.h"
-#include "writer/page_edition.h"
+#include "writer/modern/page_edition.h"
 
 namespace mirevo::web {
 namespace {

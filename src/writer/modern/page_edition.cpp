@@ -1,4 +1,4 @@
-#include "writer/page_edition.h"
+#include "writer/modern/page_edition.h"
 
 #include "text/encoding.h"
 #include "writer/designs.h"
