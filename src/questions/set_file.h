@@ -46,6 +46,11 @@ SetLookup look_up_set(std::string_view set_name, const std::vector<std::filesyst
 std::filesystem::path find_set_file(std::string_view set_name,
                                     const std::vector<std::filesystem::path>& folders);
 
+// What every front end says of a set that does not read (UTF-8).
+inline constexpr std::string_view kCannotOpenText = "読み込みファイルをオープンできません";
+inline constexpr std::string_view kTooLargeText =
+    "読み込みファイルが大きすぎます。質問セットのファイルではないようです。";
+
 enum class ReadStatus {
     ok,
     cannot_open,  // missing, a folder, no right to read: "読み込みファイルをオープンできません"

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "widgets/message_box.h"
@@ -11,6 +12,10 @@
 namespace mirevo::widgets {
 
 namespace {
+
+QString utf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
 
 // Things named like the set's file that are not files, so the user can see
 // why a set file they expected there was not read.
@@ -37,7 +42,7 @@ bool report_read_failure(QWidget* screen, const questions::ReadResult& result) {
         case questions::ReadStatus::ok:
             return false;
         case questions::ReadStatus::cannot_open: {
-            QString text = QStringLiteral("読み込みファイルをオープンできません");
+            QString text = utf8(questions::kCannotOpenText);
             // Where the file was looked for, so the user knows where to put it.
             if (!result.searched.empty()) text += QStringLiteral("\n探した場所：");
             for (const auto& file : result.searched) {
@@ -48,9 +53,7 @@ bool report_read_failure(QWidget* screen, const questions::ReadResult& result) {
             return true;
         }
         case questions::ReadStatus::too_large:
-            msgbox::warn(owner, QStringLiteral("読み込みファイルが大きすぎます。"
-                                               "質問セットのファイルではないようです。") +
-                                    passed_over(result));
+            msgbox::warn(owner, utf8(questions::kTooLargeText) + passed_over(result));
             return true;
         case questions::ReadStatus::read_error:
             msgbox::warn(owner, QStringLiteral("読み込みファイルを読み込めませんでした。\n") +

@@ -12,11 +12,6 @@
 namespace mirevo::web {
 namespace {
 
-// The desktop's texts for a set that does not read (its read-failure box).
-constexpr std::string_view kCannotOpen = "読み込みファイルをオープンできません";
-constexpr std::string_view kTooLarge =
-    "読み込みファイルが大きすぎます。質問セットのファイルではないようです。";
-
 std::string json_string(std::string_view text) {
     std::string out = "\"";
     for (const char c : text) {
@@ -59,12 +54,13 @@ Pass::Pass() : record_(std::make_unique<WizardRecord>()) {}
 
 std::string Pass::load_set(const std::string& title, std::string_view bytes) {
     const std::string set_name = encoding::to_sjis(title);
-    if (!questions::is_title(set_name)) return std::string(kCannotOpen);
+    if (!questions::is_title(set_name)) return std::string(questions::kCannotOpenText);
     auto loaded = std::make_unique<WizardRecord>(*record_);
     loaded->set_name = set_name;
     const questions::ReadResult result = questions::read_set_bytes(*loaded, bytes);
-    if (result.status == questions::ReadStatus::too_large) return std::string(kTooLarge);
-    if (result.status != questions::ReadStatus::ok) return std::string(kCannotOpen);
+    if (result.status == questions::ReadStatus::too_large)
+        return std::string(questions::kTooLargeText);
+    if (result.status != questions::ReadStatus::ok) return std::string(questions::kCannotOpenText);
     // A new set starts with no answers, as on the desktop.
     for (auto& answer : loaded->answers) answer.clear();
     loaded->q_no = 1;
@@ -157,7 +153,7 @@ std::string designs_json() {
 }
 
 std::string cannot_open_message() {
-    return std::string(kCannotOpen);
+    return std::string(questions::kCannotOpenText);
 }
 
 }  // namespace mirevo::web
