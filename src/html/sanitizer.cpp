@@ -23,9 +23,16 @@ std::string valid_utf8(std::string_view in) {
     return out;
 }
 
-// The fragment parsed as a <div>'s children.
+// The fragment parsed as a <div>'s children. A numeric reference far out of
+// Unicode's range comes out of gumbo as a stray byte, where a browser reads
+// U+FFFD: its texts are repaired the same way as the input.
 Fragment parsed(std::string_view utf8_fragment) {
-    return parse_fragment(valid_utf8(utf8_fragment));
+    Fragment fragment = parse_fragment(valid_utf8(utf8_fragment));
+    for (FragmentNode& node : fragment) {
+        if (node.type == FragmentNode::Type::text) node.name = valid_utf8(node.name);
+        for (auto& attribute : node.attributes) attribute.second = valid_utf8(attribute.second);
+    }
+    return fragment;
 }
 
 enum class Kind { unwrap, plain, link, image, line_break, drop };

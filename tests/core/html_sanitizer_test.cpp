@@ -136,6 +136,8 @@ const std::vector<Case> sanitize_cases = {
     {"control_references", "a&#x1b;[2J&#1;&#127;&#0;b", "a\uFFFD[2J\uFFFD\uFFFD\uFFFDb"},
     {"raw_controls", "a\x1b]0;t\x07\x7f\xC2\x85z", "a\uFFFD]0;t\uFFFD\uFFFD\uFFFDz"},
     {"noncharacters", "&#xFDD0;&#xFFFE;&#x1FFFF;", "\uFFFD\uFFFD\uFFFD"},
+    {"reference_past_unicode", "a&#xF888888888888888888881;b&#99999999999999999999;c",
+     "a\uFFFDb\uFFFDc"},
     {"white_space_kept", "a\tb\fc", "a\tb\fc"},
     {"controls_in_attributes",
      "<a href=\"http://a.example/&#x1b;q\">x</a><img src=\"p.png\" alt=\"&#7;\">",
