@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 
+#include "cli/command_line.h"
 #include "record/answers_text.h"
 
 namespace mirevo::cli {
@@ -20,7 +21,8 @@ struct AnswersRead {
     std::string error;  // why the input could not be read whole; empty when it was
 };
 
-// Reads the answers from the file `name`, or from standard input for "-".
-AnswersRead read_answers(const std::string& name);
+// Reads the answers from the file `name`, or from the console's standard
+// input for "-".
+AnswersRead read_answers(const Console& console, const std::string& name);
 
 }  // namespace mirevo::cli

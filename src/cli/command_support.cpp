@@ -1,7 +1,5 @@
 #include "cli/command_support.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -19,34 +17,51 @@ namespace fs = std::filesystem;
 
 // Messages quote pages, sets and file names: nothing of theirs may reach the
 // terminal as a command.
-void error_line(std::string_view text) {
-    std::cerr << kProgram << ": " << text::terminal_safe(text) << '\n';
+void error_line(Console& console, std::string_view text) {
+    console.err << kProgram << ": " << text::terminal_safe(text) << '\n';
 }
 
-void warning_line(std::string_view text) {
-    std::cerr << kProgram << ": warning: " << text::terminal_safe(text) << '\n';
+void warning_line(Console& console, std::string_view text) {
+    console.err << kProgram << ": warning: " << text::terminal_safe(text) << '\n';
 }
 
-void print_result(std::string_view text) {
-    if (::isatty(STDOUT_FILENO)) {
-        std::cout << text::terminal_safe(text);
+void print_result(Console& console, std::string_view text) {
+    if (console.out_is_terminal) {
+        console.out << text::terminal_safe(text);
     } else {
-        std::cout << text;
+        console.out << text;
     }
 }
 
-void check_output(const std::string& what) {
+namespace {
+
+bool flushed(std::ostream& out) {
+    out.flush();
+    // The process's standard output is the C library's stdout underneath: its
+    // own flush is tried too, as it sets errno to why a write failed.
+    if (&out == &std::cout) return std::fflush(stdout) == 0 && !std::ferror(stdout) && out;
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+void check_output(Console& console, const std::string& what) {
     errno = 0;
-    std::cout.flush();
-    if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    if (!flushed(console.out)) {
         throw Stop{kWriteFailed, what + " could not be printed: " +
                                      (errno != 0 ? std::strerror(errno) : "write error")};
     }
 }
 
-void print_written_path(const fs::path& path) {
-    print_result(path.string() + '\n');
-    check_output(path.string() + " is written, but its path");
+void print_written_path(Console& console, const fs::path& path) {
+    print_result(console, path.string() + '\n');
+    check_output(console, path.string() + " is written, but its path");
+}
+
+files::InputResult read_named_input(const Console& console, const std::string& name,
+                                    std::size_t limit) {
+    return name == "-" ? files::read_descriptor(console.input, limit)
+                       : files::read_input(name, limit);
 }
 
 void stop_unless_written(const fs::path& target, const writer::WriteResult& written) {

@@ -1,10 +1,14 @@
 #pragma once
 
-#include <string_view>
+#include <span>
+#include <string>
+
+#include "cli/options.h"
 
 namespace mirevo::cli {
 
-// What mirevo-page --help prints: every command and option.
-std::string_view help_text();
+// What mirevo-page --help prints: the usage of each of `commands`, then every
+// option of the option table with its help.
+std::string help_text(std::span<const CommandSpec> commands);
 
 }  // namespace mirevo::cli

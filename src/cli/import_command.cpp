@@ -28,10 +28,10 @@ namespace fs = std::filesystem;
 // 100 kB in Shift-JIS); the limit bounds the time spent on an endless input.
 constexpr std::size_t kListInputLimit = std::size_t{1} << 20;  // 1 MiB
 
-std::string read_list(const std::string& name) {
+std::string read_list(const Console& console, const std::string& name) {
     const std::string source =
         name == "-" ? "the question list from standard input" : "the question list " + name;
-    files::InputResult input = files::read_input(name, kListInputLimit);
+    files::InputResult input = read_named_input(console, name, kListInputLimit);
     if (!input && input.reason() == files::InputReason::too_large) {
         throw Stop{kBadInput, source + " is too large: more than 1 MiB (" +
                                   std::to_string(kListInputLimit) + " bytes)"};
@@ -45,12 +45,12 @@ std::string read_list(const std::string& name) {
 
 }  // namespace
 
-int import_command(const Options& options) {
+int import_command(const Options& options, Console& console) {
     if (!options.set) {
         throw Stop{kBadInput, "--import needs --set TITLE, the set the list is for"};
     }
     const std::string title = catalogue_title(*options.set);
-    const questions::ImportedSet set = questions::import_set(read_list(*options.import));
+    const questions::ImportedSet set = questions::import_set(read_list(console, *options.import));
     if (!set.error.empty()) {
         throw Stop{kBadInput, "cannot import " +
                                   (*options.import == "-" ? "standard input" : *options.import) +
@@ -76,10 +76,10 @@ int import_command(const Options& options) {
     // q_mat of the current folder is searched first and may hide the new set.
     const fs::path found = questions::find_set_file(title, places::set_folders());
     if (found != target) {
-        warning_line("the set lookup reads " + fs::absolute(found, error).string() +
-                     " first, which holds a set of the same title");
+        warning_line(console, "the set lookup reads " + fs::absolute(found, error).string() +
+                                  " first, which holds a set of the same title");
     }
-    print_written_path(target);
+    print_written_path(console, target);
     return kSuccess;
 }
 

@@ -2,52 +2,21 @@
 // at its end, from a set title, a design and a file of answers; also makes a
 // set file from a question list copied from a web page.
 //
-// Each command is a source pair of its own; its options are rows of the table
-// in options.cpp, and the command a row of kCommands below.
+// The commands are the library mirevo_cli (cli/command_line.h); this is the
+// process around them.
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
-#include <exception>
-#include <iostream>
-#include <new>
+#include <string>
+#include <vector>
 
-#include "cli/command_support.h"
-#include "cli/help.h"
-#include "cli/import_command.h"
-#include "cli/list_command.h"
-#include "cli/options.h"
-#include "cli/previews_command.h"
-#include "cli/read_command.h"
-#include "cli/write_command.h"
+#include "cli/command_line.h"
 #include "files/temp_file.h"
 
 namespace {
-
-using namespace mirevo::cli;
-
-// In the order the message about giving several of them names them; writing a
-// page, which no option of its own selects, is what the other options ask for.
-constexpr CommandSpec kCommands[] = {
-    {kList, "--list", list_command},           {kPreviews, "--previews", previews_command},
-    {kImport, "--import", import_command},     {kRead, "--read", read_command},
-    {kWrite, "writing a page", write_command},
-};
-
-int run(int argc, char** argv) {
-    const Options options = parse_options(argc, argv);
-    if (options.help) {
-        std::cout << help_text();
-        return kSuccess;
-    }
-    if (options.version) {
-        std::cout << kProgram << ' ' << MIREVO_VERSION << '\n';
-        return kSuccess;
-    }
-    return choose_command(options, kCommands).run(options);
-}
 
 // A closed standard stream would be reused by the next file opened (the set
 // file, the page's temporary file) and read or written by mistake. Holding it
@@ -70,18 +39,7 @@ int main(int argc, char** argv) {
     // interrupt or termination removes it too.
     std::signal(SIGXFSZ, SIG_IGN);
     mirevo::files::install_cleanup_on_signals();
-    try {
-        const int code = run(argc, argv);
-        check_output("the output");
-        return code;
-    } catch (const Stop& stop) {
-        error_line(stop.message);
-        return stop.code;
-    } catch (const std::bad_alloc&) {
-        error_line("out of memory");
-        return kOutOfMemory;
-    } catch (const std::exception& fault) {
-        error_line(fault.what());
-        return kWriteFailed;
-    }
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    mirevo::cli::Console console = mirevo::cli::standard_console();
+    return mirevo::cli::run_command_line(args, console);
 }

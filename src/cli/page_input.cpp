@@ -10,8 +10,8 @@ namespace mirevo::cli {
 
 namespace {
 
-std::string read_whole(const std::string& name, const std::string& source) {
-    files::InputResult input = files::read_input(name, reader::kMaxPageBytes);
+std::string read_whole(const Console& console, const std::string& name, const std::string& source) {
+    files::InputResult input = read_named_input(console, name, reader::kMaxPageBytes);
     if (!input && input.reason() == files::InputReason::too_large) {
         throw Stop{kBadInput, source + reader::failure_text(fail(reader::Reason::too_large))};
     }
@@ -24,9 +24,9 @@ std::string read_whole(const std::string& name, const std::string& source) {
 
 }  // namespace
 
-reader::ReadPage load_page(const std::string& name, bool force) {
+reader::ReadPage load_page(Console& console, const std::string& name, bool force) {
     const std::string source = name == "-" ? "the page from standard input" : "the page " + name;
-    reader::ReadResult result = reader::read_page(read_whole(name, source));
+    reader::ReadResult result = reader::read_page(read_whole(console, name, source));
     if (!result) throw Stop{kBadInput, source + reader::failure_text(result.error())};
     reader::ReadPage page = std::move(*result);
     if (page.changed) {
@@ -38,8 +38,8 @@ reader::ReadPage load_page(const std::string& name, bool force) {
                                       "answers anyway, and the change is lost when it is "
                                       "written again"};
         }
-        warning_line(source + " was changed by hand after it was written, first at " + where +
-                     "; its answers are read as they stand");
+        warning_line(console, source + " was changed by hand after it was written, first at " +
+                                  where + "; its answers are read as they stand");
     }
     return page;
 }

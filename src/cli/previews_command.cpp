@@ -1,7 +1,6 @@
 #include "cli/previews_command.h"
 
 #include <filesystem>
-#include <iostream>
 
 #include "cli/command_support.h"
 #include "cli/preview_sample.h"
@@ -14,7 +13,7 @@ namespace mirevo::cli {
 
 namespace fs = std::filesystem;
 
-int previews_command(const Options& options) {
+int previews_command(const Options& options, Console& console) {
     const fs::path folder = *options.previews;
     create_folder(folder);
     WizardRecord record = preview_sample();
@@ -27,7 +26,7 @@ int previews_command(const Options& options) {
         const fs::path target = folder / writer::designs()[i].preview_file;
         stop_unless_written(target, writer::write_file_atomically(target, page));
     }
-    std::cout << folder.string() << '\n';
+    console.out << folder.string() << '\n';
     return kSuccess;
 }
 

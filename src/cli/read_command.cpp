@@ -1,6 +1,5 @@
 #include "cli/read_command.h"
 
-#include <iostream>
 #include <string>
 
 #include "cli/command_support.h"
@@ -34,35 +33,37 @@ AnswerLine answer_line(std::string_view answer_sjis) {
 
 }  // namespace
 
-int read_command(const Options& options) {
-    const reader::ReadPage page = load_page(*options.read, options.force);
+int read_command(const Options& options, Console& console) {
+    const reader::ReadPage page = load_page(console, *options.read, options.force);
     const WizardRecord& record = page.record;
     std::string out;
     for (int i = 1; i <= kQuestionCount; ++i) {
         const AnswerLine line = answer_line(record.answers[i].view());
         const std::size_t kept_bytes = encoding::to_sjis(line.text).size();
         if (kept_bytes > kAnswerLimit - 1) {
-            warning_line("answer " + std::to_string(i) + " is " + std::to_string(kept_bytes) +
-                         " bytes as a line with <br>: --answers keeps the first " +
-                         std::to_string(kAnswerLimit - 1));
+            warning_line(console, "answer " + std::to_string(i) + " is " +
+                                      std::to_string(kept_bytes) +
+                                      " bytes as a line with <br>: --answers keeps the first " +
+                                      std::to_string(kAnswerLimit - 1));
         }
         if (line.bare_line_end) {
-            warning_line("answer " + std::to_string(i) +
-                         " holds a line end on its own: written as <br>");
+            warning_line(console, "answer " + std::to_string(i) +
+                                      " holds a line end on its own: written as <br>");
         }
         out += line.text + '\n';
     }
     for (const int question : page.empty_questions) {
-        warning_line("question " + std::to_string(question) +
-                     " reads as empty: the page's design leaves out each question's first "
-                     "four bytes, and nothing was left of it");
+        warning_line(console,
+                     "question " + std::to_string(question) +
+                         " reads as empty: the page's design leaves out each question's first "
+                         "four bytes, and nothing was left of it");
     }
-    error_line("set: " + encoding::to_utf8(record.set_name));
-    error_line("design: " + encoding::to_utf8(record.design.view()));
-    error_line("edition: " + page_form(record.edition, page.encoding) +
-               (record.noindex ? ", noindex" : ""));
-    print_result(out);
-    check_output("the answers");
+    error_line(console, "set: " + encoding::to_utf8(record.set_name));
+    error_line(console, "design: " + encoding::to_utf8(record.design.view()));
+    error_line(console, "edition: " + page_form(record.edition, page.encoding) +
+                            (record.noindex ? ", noindex" : ""));
+    print_result(console, out);
+    check_output(console, "the answers");
     return kSuccess;
 }
 
