@@ -19,7 +19,7 @@ public:
 
     // Names the program to Qt (organisation and application names). Nothing is
     // stored under them: the one setting the program keeps has its own file
-    // (app/edition_setting.h).
+    // (record/edition_setting.h).
     static void register_names();
 
     // The toolkit's own texts (the file dialogs' buttons and labels) in

@@ -6,10 +6,10 @@
 #include <optional>
 
 #include "app/draft_keeper.h"
-#include "app/edition_setting.h"
 #include "app/page_opening.h"
 #include "drafts/draft_store.h"
 #include "questions/catalogue.h"
+#include "record/edition_setting.h"
 #include "screens/answer.h"
 #include "screens/desin.h"
 #include "screens/filemirevo.h"

@@ -9,8 +9,8 @@
 #include <QTest>
 #include <memory>
 
-#include "app/edition_setting.h"
 #include "pass_steps.h"
+#include "record/edition_setting.h"
 #include "screens/last.h"
 #include "wizard_harness.h"
 #include "writer/modern/modern_page.h"

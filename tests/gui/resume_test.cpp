@@ -17,7 +17,6 @@
 #include <memory>
 #include <thread>
 
-#include "app/edition_setting.h"
 #include "app/ending.h"
 #include "app/pass.h"
 #include "drafts/draft_format.h"
@@ -25,6 +24,7 @@
 #include "files/system_calls.h"
 #include "pass_steps.h"
 #include "questions/set_file.h"
+#include "record/edition_setting.h"
 #include "screens/start.h"
 #include "widgets/previews.h"
 #include "wizard_harness.h"

@@ -1,15 +1,11 @@
-#include "app/edition_setting.h"
+#include "record/edition_setting.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
-#include "files/descriptor.h"
+#include "files/input.h"
 #include "files/temp_file.h"
 #include "places/places.h"
 #include "record/edition.h"
@@ -30,28 +26,12 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
-// The file's bytes; empty when it is missing, not a regular file or too large.
+// The file's bytes; empty when it is missing, not a regular file (a FIFO put
+// in its place must not make the reading wait) or too large.
 std::string contents() {
-    const std::string path = file().string();
-    // O_NONBLOCK: opening a FIFO put in its place must not wait for a writer.
-    const files::Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    struct stat status {};
-    if (!fd || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
-        status.st_size > off_t(kMaxBytes)) {
-        return {};
-    }
-    std::string bytes(kMaxBytes + 1, '\0');
-    std::size_t size = 0;
-    while (size < bytes.size()) {
-        const ssize_t n = ::read(fd.get(), bytes.data() + size, bytes.size() - size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return {};
-        if (n == 0) break;
-        size += std::size_t(n);
-    }
-    if (size > kMaxBytes) return {};  // grew while read
-    bytes.resize(size);
-    return bytes;
+    files::InputResult bytes =
+        files::read_input(file().native(), kMaxBytes, files::Accept::regular_files);
+    return bytes ? std::move(*bytes) : std::string();
 }
 
 }  // namespace

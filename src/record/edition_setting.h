@@ -14,7 +14,7 @@
 
 #include <filesystem>
 
-#include "record/wizard_record.h"
+#include "record/edition.h"
 
 namespace mirevo::edition_setting {
 
