@@ -279,6 +279,13 @@ std::optional<std::string> sjis_of_utf8_page(std::string_view page) {
     return encoding::to_sjis(without);
 }
 
+// The page the record writes, as read_page compares it: without its byte
+// order mark.
+std::string written_page(const WizardRecord& record, PageEncoding encoding) {
+    const std::string page = writer::encode_page(writer::render_page(record), encoding);
+    return std::string(writer::without_byte_order_mark(page));
+}
+
 struct Candidate {
     ReadPage read;
     std::size_t first_line = 0;  // later is nearer
@@ -297,7 +304,7 @@ ReadResult read_classic(std::string_view bytes) {
         const auto texts = match_fields(sjis_page, skeleton);
         if (!texts || too_long(skeleton, *texts)) continue;
         ReadPage read = record_from(skeleton, *texts, design, encoding);
-        if (writer::encode_page(writer::render_page(read.record), encoding) == bytes) return read;
+        if (written_page(read.record, encoding) == bytes) return read;
     }
 
     // Only the designs' own rows tell a page of this program: a page of the
@@ -313,7 +320,7 @@ ReadResult read_classic(std::string_view bytes) {
             continue;
         }
         ReadPage read = record_from(skeleton, *texts, design, encoding);
-        const std::string written = writer::encode_page(writer::render_page(read.record), encoding);
+        const std::string written = written_page(read.record, encoding);
         read.changed = first_difference(bytes, written, encoding == PageEncoding::shift_jis);
         if (!read.changed) return read;
         Candidate candidate{std::move(read), 0, shared_lines(bytes, written)};

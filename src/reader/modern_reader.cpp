@@ -177,7 +177,8 @@ ReadResult read_modern(std::string_view bytes) {
     ReadPage read;
     read.record = std::move(embedded->record);
     read.encoding = writer::PageEncoding::utf8;
-    const std::string written = writer::render_modern_page(read.record);
+    const std::string page = writer::render_modern_page(read.record);
+    const std::string_view written = writer::without_byte_order_mark(page);
     read.changed = embedded->generator == writer::kGenerator
                        ? first_difference(bytes, written, false)
                        : first_seen_difference(bytes, written);

@@ -73,6 +73,9 @@ std::size_t shared_lines(std::string_view page, std::string_view written) {
 
 ReadResult read_page(std::string_view bytes) {
     if (bytes.size() > kMaxPageBytes) return fail(Reason::too_large);
+    // Compared without it on both sides, so that pages written before it was
+    // added still read as proven.
+    bytes = writer::without_byte_order_mark(bytes);
     return detail::looks_modern(bytes) ? detail::read_modern(bytes) : detail::read_classic(bytes);
 }
 

@@ -21,7 +21,8 @@ std::string encode_page(std::string_view sjis_page, PageEncoding encoding) {
     // CR and LF are never part of a double-byte character, so converting the
     // two parts apart gives the same bytes as converting the whole page.
     const std::size_t split = at + kHeadLine.size();
-    std::string page = encoding::to_utf8(sjis_page.substr(0, split));
+    std::string page(kByteOrderMark);
+    page += encoding::to_utf8(sjis_page.substr(0, split));
     page += kUtf8Declaration;
     page += "\r\n";
     page += encoding::to_utf8(sjis_page.substr(split));

@@ -157,7 +157,7 @@ TEST(ModernPage, EveryDesignKeepsItsStructureWhateverTheAnswersHold) {
         const ParsedPage page(html);
         const std::string design(designs()[d].name);
         ASSERT_TRUE(
-            html.starts_with("<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n"
+            html.starts_with("\xEF\xBB\xBF<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n"
                              "<meta charset=\"utf-8\">\n"))
             << design;
         EXPECT_EQ(page.all(GUMBO_TAG_H1).size(), 1u) << design;

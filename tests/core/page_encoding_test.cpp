@@ -27,9 +27,10 @@ TEST(PageEncoding, AUtf8PageIsTheShiftJisPageConvertedPlusTheDeclaration) {
         EXPECT_EQ(encode_page(page, PageEncoding::shift_jis), page) << shown;
 
         const std::string utf8 = encode_page(page, PageEncoding::utf8);
-        ASSERT_TRUE(utf8.starts_with("<HTML>\r\n<HEAD>\r\n" + declaration)) << shown;
+        // Opened by the byte order mark, so that a host's charset header cannot garble it.
+        ASSERT_TRUE(utf8.starts_with("\xEF\xBB\xBF<HTML>\r\n<HEAD>\r\n" + declaration)) << shown;
         EXPECT_EQ(count(utf8, "<META"), 1u) << shown;
-        std::string without = utf8;
+        std::string without = utf8.substr(3);
         without.erase(std::string("<HTML>\r\n<HEAD>\r\n").size(), declaration.size());
         EXPECT_EQ(without, encoding::to_utf8(page)) << shown;
         // Nothing is lost: converting back gives the Shift-JIS page, stray CRs included.

@@ -130,6 +130,14 @@ TEST(PageReader, EveryDesignInEveryFormReadsBackProven) {
                 !read.empty_questions.empty() && read.empty_questions.front() == kShortQuestion;
             EXPECT_EQ(short_reported, table && form.edition == Edition::classic) << where;
             EXPECT_EQ(page_of(read.record, form.encoding), page) << where;
+            // A UTF-8 page opens with a byte order mark; one written before
+            // that reads as proven all the same.
+            EXPECT_EQ(page.starts_with(writer::kByteOrderMark), form.encoding == PageEncoding::utf8)
+                << where;
+            const ReadPage earlier =
+                read_ok(reader::read_page(writer::without_byte_order_mark(page)));
+            EXPECT_FALSE(earlier.changed) << where;
+            EXPECT_EQ(earlier.record, read.record) << where;
         }
     }
 }

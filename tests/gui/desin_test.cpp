@@ -464,7 +464,7 @@ private slots:
         click_on(screen.link(desin_ids::first_preview + 8));  // テンプレ3(灰版)
         QCOMPARE(links.opened().size(), 1);
         const std::string page = read_file(links.opened().front().toLocalFile().toStdString());
-        QVERIFY(QByteArray::fromStdString(page).startsWith("<!DOCTYPE html>"));
+        QVERIFY(QByteArray::fromStdString(page).startsWith("\xEF\xBB\xBF<!DOCTYPE html>"));
     }
 
     void preview_folder_is_the_first_that_exists() {

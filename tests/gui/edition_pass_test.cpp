@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const QByteArray kModernStart = "<!DOCTYPE html>";
+const QByteArray kModernStart = "\xEF\xBB\xBF<!DOCTYPE html>";
 
 // What the design screen showed of the edition when it opened.
 struct Opened {

@@ -141,7 +141,7 @@ private slots:
         const QByteArray page = read_bytes(qpath(*folder_ / "自己紹介.html"));
         QCOMPARE(page.toStdString(),
                  *writer::render_edition(record, edition, writer::PageEncoding::shift_jis));
-        QCOMPARE(page.startsWith("<!DOCTYPE html>"), edition == Edition::modern);
+        QCOMPARE(page.startsWith("\xEF\xBB\xBF<!DOCTYPE html>"), edition == Edition::modern);
         if (edition == Edition::classic) QCOMPARE(page, expected_page(record));
     }
 

@@ -711,8 +711,9 @@ private slots:
         QCOMPARE(opened_noindex, noindex);
         QVERIFY2(saved, "the draft after the design screen holds the chosen edition");
         QCOMPARE(pass_->record->edition, chosen);
-        QCOMPARE(read_bytes(QStringLiteral("resumed.html")).startsWith("<!DOCTYPE html>"),
-                 chosen == Edition::modern);
+        QCOMPARE(
+            read_bytes(QStringLiteral("resumed.html")).startsWith("\xEF\xBB\xBF<!DOCTYPE html>"),
+            chosen == Edition::modern);
     }
 
     // The set file was cut to three questions since the draft: the resumed

@@ -18,7 +18,9 @@ const kTypes = {
 };
 
 // Serves `folder` on a free port; resolves to { origin, close() }.
-export async function serveFolder(folder) {
+// `htmlType` replaces the type pages are announced with, as a host's own
+// setting would (a charset of its choice, or none).
+export async function serveFolder(folder, { htmlType = kTypes['.html'] } = {}) {
     const root = resolve(folder);
     const server = createServer(async (request, response) => {
         let file = null;
@@ -30,7 +32,8 @@ export async function serveFolder(folder) {
         } catch {
             // a malformed address is simply not found
         }
-        const type = file && kTypes[extname(file).toLowerCase()];
+        const extension = file ? extname(file).toLowerCase() : '';
+        const type = file && (extension === '.html' ? htmlType : kTypes[extension]);
         let body = null;
         if (type && (request.method === 'GET' || request.method === 'HEAD')) {
             body = await readFile(file).catch(() => null);

@@ -9,6 +9,7 @@
 #include "writer/modern/palette.h"
 #include "writer/modern/record_json.h"
 #include "writer/modern/stylesheet.h"
+#include "writer/page_encoding.h"
 #include "writer/page_render.h"
 
 namespace mirevo::writer {
@@ -63,20 +64,20 @@ std::string head(const WizardRecord& record, const Design& design) {
     const std::string title = plain(record.set_name);
     const std::string title_attribute = plain(record.set_name, true);
     const std::string description = "「" + title_attribute + "」への回答";
-    std::string out =
-        "<!DOCTYPE html>\n"
-        "<html lang=\"ja\">\n"
-        "<head>\n"
-        "<meta charset=\"utf-8\">\n"
-        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-        "<title>" +
-        title +
-        "</title>\n"
-        "<meta name=\"description\" content=\"" +
-        description +
-        "\">\n"
-        "<meta name=\"generator\" content=\"" +
-        std::string(kGenerator) + "\">\n";
+    std::string out = std::string(kByteOrderMark) +
+                      "<!DOCTYPE html>\n"
+                      "<html lang=\"ja\">\n"
+                      "<head>\n"
+                      "<meta charset=\"utf-8\">\n"
+                      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+                      "<title>" +
+                      title +
+                      "</title>\n"
+                      "<meta name=\"description\" content=\"" +
+                      description +
+                      "\">\n"
+                      "<meta name=\"generator\" content=\"" +
+                      std::string(kGenerator) + "\">\n";
     if (record.noindex) out += "<meta name=\"robots\" content=\"noindex, nofollow, noarchive\">\n";
     out += "<meta property=\"og:title\" content=\"" + title_attribute +
            "\">\n"

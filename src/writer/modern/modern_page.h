@@ -11,8 +11,8 @@
 
 namespace mirevo::writer {
 
-// The modern page's bytes (UTF-8, LF line ends). `record.noindex` adds the
-// robots meta that asks search engines to leave the page out.
+// The modern page's bytes (UTF-8 opened by a byte order mark, LF line ends). `record.noindex` adds
+// the robots meta that asks search engines to leave the page out.
 std::string render_modern_page(const WizardRecord& record);
 
 }  // namespace mirevo::writer
