@@ -1,7 +1,8 @@
 #!/usr/bin/env node
 // Builds the browser edition's static site into one folder that any static
 // host serves as it is: index.html, styles.css, main.js (the screens, bundled
-// by esbuild), core.js + core.wasm (the core, from `make web-core`) and the
+// by esbuild), core.js + core.wasm (the core, from `make web-core`; core-full.*
+// reads pages too, fetched only to open one) and the
 // sample sets under q_mat/, fetched only when chosen.
 //   node web/build.mjs CORE_FOLDER SITE_FOLDER
 // Types are checked first (tsc --noEmit); a type error fails the build.
@@ -23,7 +24,8 @@ const [coreArg, siteArg] = process.argv.slice(2);
 if (!coreArg || !siteArg) fail('usage: node web/build.mjs CORE_FOLDER SITE_FOLDER');
 const core = resolve(coreArg);
 const site = resolve(siteArg);
-for (const file of ['core.js', 'core.wasm']) {
+const coreFiles = ['core.js', 'core.wasm', 'core-full.js', 'core-full.wasm'];
+for (const file of coreFiles) {
   if (!existsSync(join(core, file))) fail(`${join(core, file)} is missing: run make web-core`);
 }
 const modules = join(web, 'node_modules');
@@ -62,7 +64,6 @@ await esbuild.build({
 });
 writeFileSync(join(site, 'index.html'), readFileSync(join(web, 'index.html')));
 copyFileSync(join(root, 'data/icons/mirevo-32.png'), join(site, 'icon.png'));
-copyFileSync(join(core, 'core.js'), join(site, 'core.js'));
-copyFileSync(join(core, 'core.wasm'), join(site, 'core.wasm'));
+for (const file of coreFiles) copyFileSync(join(core, file), join(site, file));
 cpSync(join(root, 'data/q_mat'), join(site, 'q_mat'), { recursive: true });
 console.log(`make web: the site is in ${site}`);

@@ -13,25 +13,7 @@ namespace mirevo {
 namespace {
 
 QString shown_failure(const reader::ReadFailure& failure) {
-    switch (failure.reason) {
-        case reader::Reason::too_large:
-            return QStringLiteral("このファイルはページとしては大きすぎます。");
-        case reader::Reason::newer_version:
-            return QStringLiteral(
-                "新しい版のプログラムで書き出されたページです。この版では開けません。");
-        case reader::Reason::unknown_design:
-            return QStringLiteral(
-                       "このページのデザイン「%1」はこの版にはありません。"
-                       "新しい版で書き出されたページですか？")
-                .arg(QString::fromStdString(failure.detail));
-        case reader::Reason::too_long:
-            return QStringLiteral("このプログラムが書き出すより長いテキストがあります（%1）。")
-                .arg(QString::fromStdString(failure.detail));
-        case reader::Reason::not_readable:
-            break;
-    }
-    return QStringLiteral(
-        "このプログラムで書き出したページではないか、書き出した後に大きく変更されています。");
+    return QString::fromStdString(reader::failure_message(failure));
 }
 
 // Why the file could not be read, as the box says it.

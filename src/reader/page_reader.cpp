@@ -96,4 +96,21 @@ std::string failure_text(const ReadFailure& failure) {
     return " is not a page written by this program, or changed too much to read";
 }
 
+std::string failure_message(const ReadFailure& failure) {
+    switch (failure.reason) {
+        case Reason::too_large:
+            return "このファイルはページとしては大きすぎます。";
+        case Reason::newer_version:
+            return "新しい版のプログラムで書き出されたページです。この版では開けません。";
+        case Reason::unknown_design:
+            return "このページのデザイン「" + failure.detail +
+                   "」はこの版にはありません。新しい版で書き出されたページですか？";
+        case Reason::too_long:
+            return "このプログラムが書き出すより長いテキストがあります（" + failure.detail + "）。";
+        case Reason::not_readable:
+            break;
+    }
+    return "このプログラムで書き出したページではないか、書き出した後に大きく変更されています。";
+}
+
 }  // namespace mirevo::reader

@@ -61,4 +61,7 @@ ReadResult read_page(std::string_view bytes);
 // x.html" + failure_text), in English, as the command line says it.
 std::string failure_text(const ReadFailure& failure);
 
+// The failure as the wizard shows it (UTF-8), on the desktop and in the browser.
+std::string failure_message(const ReadFailure& failure);
+
 }  // namespace mirevo::reader

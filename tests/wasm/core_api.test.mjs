@@ -182,3 +182,56 @@ describe('pages equal the native mirevo-page\'s byte for byte', () => {
 });
 
 after(() => {});
+
+describe('drafts in the desktop\'s format', () => {
+    test('a draft goes on in a new pass with its answers, question, design and edition', () => {
+        const pass = passWith(core, title, ['一つ目', '二行\n目', '']);
+        pass.setDesign(JSON.parse(core.designs())[2].name);
+        pass.setEdition(true);
+        const bytes = pass.draft(31);
+        assert.match(new TextDecoder('latin1').decode(bytes), /^mirevo-draft 2\n/);
+        assert.deepEqual(core.draftInfo(bytes), { problem: '', title, page: '', question: 31 });
+        const again = core.newPass();
+        again.loadSet(title, setBytes(title));
+        assert.deepEqual(again.resumeDraft(bytes), {
+            question: 31, setChanged: false, design: JSON.parse(core.designs())[2].name, modern: true,
+        });
+        assert.equal(again.answer(2), pass.answer(2));
+        assert.deepEqual(again.render(), pass.render());
+        pass.delete();
+        again.delete();
+    });
+
+    test('a torn, changed or foreign record is told apart by its checksum and head', () => {
+        const pass = passWith(core, title, ['答え']);
+        const bytes = pass.draft(2);
+        const changed = bytes.slice();
+        changed[changed.indexOf(0x0a) + 5] ^= 1;
+        const cases = [
+            [bytes.slice(0, bytes.length - 10), 'damaged'],
+            [changed, 'damaged'],
+            [new TextEncoder().encode('<!DOCTYPE html>\n'), 'not_a_draft'],
+            [new Uint8Array(0), 'not_a_draft'],
+            [new TextEncoder().encode('mirevo-draft 99\n'), 'newer_version'],
+        ];
+        for (const [record, problem] of cases) {
+            assert.equal(core.draftInfo(record).problem, problem, new TextDecoder().decode(record.slice(0, 20)));
+            const other = passWith(core, title, ['残る']);
+            assert.equal(other.resumeDraft(record).question, 0);
+            assert.equal(other.answer(1), '残る');
+            other.delete();
+        }
+        pass.delete();
+    });
+
+    test('a draft whose set changed says so', () => {
+        const pass = passWith(core, title, ['答え']);
+        const bytes = pass.draft(1);
+        const other = core.newPass();
+        const set = setBytes(title).toString('latin1').replace('\r\n', 'X\r\n');
+        assert.equal(other.loadSet(title, Buffer.from(set, 'latin1')), '');
+        assert.equal(other.resumeDraft(bytes).setChanged, true);
+        pass.delete();
+        other.delete();
+    });
+});

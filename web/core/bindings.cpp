@@ -33,6 +33,47 @@ Pass new_pass() {
     return Pass();
 }
 
+val draft_info(const val& bytes) {
+    const mirevo::web::DraftInfo info = mirevo::web::draft_info(bytes_of(bytes));
+    val out = val::object();
+    out.set("problem", info.problem);
+    out.set("title", info.title);
+    out.set("page", info.page);
+    out.set("question", info.question);
+    return out;
+}
+
+val resume(Pass& pass, const val& bytes) {
+    bool set_changed = false;
+    const int question = pass.resume(bytes_of(bytes), set_changed);
+    val out = val::object();
+    out.set("question", question);
+    out.set("setChanged", set_changed);
+    out.set("design", pass.design());
+    out.set("modern", pass.modern());
+    return out;
+}
+
+#if MIREVO_WEB_READER
+val open_page(Pass& pass, const val& bytes, const std::string& file_name) {
+    std::string changed;
+    int changed_line = 0;
+    const std::string message = pass.open_page(bytes_of(bytes), file_name, changed, changed_line);
+    val out = val::object();
+    out.set("message", message);
+    out.set("changedLine", changed_line);
+    out.set("changedText", changed);
+    if (message.empty()) {
+        out.set("title", pass.title());
+        out.set("design", pass.design());
+        out.set("modern", pass.modern());
+        out.set("noindex", pass.noindex());
+        out.set("classicUtf8", pass.classic_utf8());
+    }
+    return out;
+}
+#endif
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(mirevo_core) {
@@ -41,7 +82,9 @@ EMSCRIPTEN_BINDINGS(mirevo_core) {
     emscripten::function("designs", &mirevo::web::designs_json);
     emscripten::function("cannotOpenMessage", &mirevo::web::cannot_open_message);
     emscripten::function("newPass", &new_pass);
-    emscripten::class_<Pass>("Pass")
+    emscripten::function("draftInfo", &draft_info);
+    const auto pass_class = emscripten::class_<Pass>("Pass");
+    pass_class
         .function("loadSet",
                   optional_override([](Pass& pass, const std::string& title, const val& bytes) {
                       return pass.load_set(title, bytes_of(bytes));
@@ -62,10 +105,18 @@ EMSCRIPTEN_BINDINGS(mirevo_core) {
         .function("setEdition", &Pass::set_edition)
         .function("setNoindex", &Pass::set_noindex)
         .function("setClassicUtf8", &Pass::set_classic_utf8)
+        .function("draft", optional_override([](const Pass& pass, int question) {
+                      return array_of(pass.draft(question));
+                  }))
+        .function("resumeDraft", &resume)
+        .function("shareText", &Pass::share_text)
         .function("render",
                   optional_override([](const Pass& pass) { return array_of(pass.render()); }))
         .function("preview",
                   optional_override([](const Pass& pass, const std::string& design, bool modern) {
                       return array_of(pass.preview(design, modern));
                   }));
+#if MIREVO_WEB_READER
+    pass_class.function("openPage", &open_page);
+#endif
 }

@@ -1,9 +1,15 @@
 #include "pass.h"
 
+#include "drafts/draft.h"
+#include "drafts/draft_format.h"
 #include "html/sanitizer.h"
 #include "questions/catalogue.h"
 #include "questions/set_file.h"
+#if MIREVO_WEB_READER
+#include "reader/page_reader.h"
+#endif
 #include "record/answer_form.h"
+#include "share/share_text.h"
 #include "text/encoding.h"
 #include "text/sjis.h"
 #include "writer/designs.h"
@@ -113,6 +119,65 @@ void Pass::set_classic_utf8(bool utf8) {
     record_->classic_utf8 = utf8;
 }
 
+std::string Pass::draft(int question) const {
+    auto shown = std::make_unique<WizardRecord>(*record_);
+    shown->q_no = question;
+    return drafts::encode(drafts::draft_of(*shown));
+}
+
+int Pass::resume(std::string_view bytes, bool& set_changed) {
+    drafts::Draft draft;
+    if (drafts::decode(bytes, draft) != drafts::DecodeError::none) return 0;
+    set_changed = draft.questions_fingerprint != 0 &&
+                  draft.questions_fingerprint != drafts::questions_fingerprint(*record_);
+    // The page's questions stay for an edit pass, as the draft's page read them.
+    drafts::put_into(draft, *record_);
+    return record_->q_no;
+}
+
+#if MIREVO_WEB_READER
+std::string Pass::open_page(std::string_view bytes, const std::string& file_name,
+                            std::string& changed, int& changed_line) {
+    reader::ReadResult result = reader::read_page(bytes);
+    if (!result) return reader::failure_message(result.error());
+    reader::ReadPage& read = *result;
+    if (read.changed) {
+        changed = read.changed->text;
+        changed_line = int(read.changed->line);
+    }
+    auto opened = std::make_unique<WizardRecord>(std::move(read.record));
+    opened->page = file_name;
+    opened->q_no = 1;
+    record_ = std::move(opened);
+    questions_read_ = kQuestionCount;
+    return {};
+}
+#endif
+
+std::string Pass::design() const {
+    return encoding::to_utf8(record_->design.view());
+}
+
+bool Pass::modern() const {
+    return record_->edition == Edition::modern;
+}
+
+bool Pass::noindex() const {
+    return record_->noindex;
+}
+
+bool Pass::classic_utf8() const {
+    return record_->classic_utf8;
+}
+
+std::string Pass::title() const {
+    return encoding::to_utf8(record_->set_name);
+}
+
+std::string Pass::share_text(bool markdown) const {
+    return share::share_text(*record_, markdown ? share::Format::markdown : share::Format::text);
+}
+
 std::string Pass::render() const {
     return page_of(*record_);
 }
@@ -154,6 +219,31 @@ std::string designs_json() {
 
 std::string cannot_open_message() {
     return std::string(questions::kCannotOpenText);
+}
+
+DraftInfo draft_info(std::string_view bytes) {
+    drafts::Draft draft;
+    DraftInfo info;
+    switch (drafts::decode(bytes, draft)) {
+        case drafts::DecodeError::none:
+            break;
+        case drafts::DecodeError::not_a_draft:
+            info.problem = "not_a_draft";
+            return info;
+        case drafts::DecodeError::newer_version:
+            info.problem = "newer_version";
+            return info;
+        case drafts::DecodeError::damaged:
+            info.problem = "damaged";
+            return info;
+    }
+    // Only a title of the catalogue names a set; an edit pass's draft takes
+    // its questions from its page.
+    if (draft.page.empty() && !questions::is_title(draft.set_name)) info.problem = "bad_title";
+    info.title = encoding::to_utf8(draft.set_name);
+    info.page = draft.page;
+    info.question = draft.question;
+    return info;
 }
 
 }  // namespace mirevo::web

@@ -32,6 +32,29 @@ public:
     void set_noindex(bool noindex);
     void set_classic_utf8(bool utf8);
 
+    // The pass's draft in the desktop's draft format, at question `question`.
+    std::string draft(int question) const;
+    // Goes on from `bytes`, a draft of a pass over the set (or the page)
+    // this pass has read: its question, or 0 when the bytes are no sound
+    // draft. `set_changed` tells whether the set differs from the draft's.
+    int resume(std::string_view bytes, bool& set_changed);
+
+    // Reads a written page into the pass, for an edit pass at question 1
+    // under `file_name`: "" when read, else the desktop's message.
+    // `changed` is then the first line a hand changed ("" when none).
+    // Only in the build that reads pages (core-full).
+    std::string open_page(std::string_view bytes, const std::string& file_name,
+                          std::string& changed, int& changed_line);
+    std::string design() const;
+    bool modern() const;
+    bool noindex() const;
+    bool classic_utf8() const;
+    // The set's title as the record names it (UTF-8).
+    std::string title() const;
+
+    // The answers as text to paste, or as Markdown.
+    std::string share_text(bool markdown) const;
+
     // The page's bytes as the native writer writes them; none while the
     // pass has no design.
     std::string render() const;
@@ -50,5 +73,14 @@ std::string catalogue_json();
 std::string designs_json();
 // The desktop's message for a set whose file cannot be had.
 std::string cannot_open_message();
+
+// What a stored draft is, for the list of drafts to go on from.
+struct DraftInfo {
+    std::string problem;  // "" when sound; else not_a_draft, newer_version, damaged, bad_title
+    std::string title;    // the set's title, UTF-8
+    std::string page;     // the page an edit pass edits, or ""
+    int question = 0;
+};
+DraftInfo draft_info(std::string_view bytes);
 
 }  // namespace mirevo::web

@@ -11,6 +11,7 @@ function showBox(
   buttons: { label: string; value: boolean }[],
   escapeValue: boolean,
   warning: boolean,
+  focused = 0,
 ): Promise<boolean> {
   const titleId = newId('box-title');
   const textId = newId('box-text');
@@ -46,13 +47,21 @@ function showBox(
     // A key that opened the box must not reach the screen behind it.
     dialog.addEventListener('keydown', (event) => event.stopPropagation());
     dialog.showModal();
-    (row.firstElementChild as HTMLButtonElement).focus();
+    (row.children[focused] as HTMLButtonElement).focus();
   });
 }
 
 // A plain box with OK, titled with the program's name.
 export async function inform(text: string, warning = false): Promise<void> {
   await showBox(kBoxTitle, text, [{ label: common.ok, value: true }], true, warning);
+}
+
+// A question with はい and いいえ; `defaultNo` puts the focus on いいえ, so that
+// Enter keeps what the question would throw away. Escape answers いいえ.
+export function ask(text: string, title = kBoxTitle, defaultNo = false): Promise<boolean> {
+  const yes = { label: common.yes, value: true };
+  const no = { label: common.no, value: false };
+  return showBox(title, text, [yes, no], false, false, defaultNo ? 1 : 0);
 }
 
 // "データがすべて消えますが、終了しますか？": はい (the default) ends the pass.

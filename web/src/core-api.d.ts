@@ -1,6 +1,7 @@
 // The core compiled to WebAssembly (web/core/*.cpp, embind), built by
 // `make web-core` as build-wasm/web/core.js (+ core.wasm): an ES module whose
-// default export is createMirevoCore. The site calls it for every page byte
+// default export is createMirevoCore. core-full.js (+ .wasm) is the same with
+// the page reader (Pass.openPage), loaded only to open a page. The site calls it for every page byte
 // and every text the core holds.
 export interface MirevoCore {
   /** JSON: [{genre, titles: [{title, file}]}]; file = path of the sample set
@@ -12,6 +13,45 @@ export interface MirevoCore {
   newPass(): Pass;
   /** The desktop's message for a set whose file cannot be had (for a failed fetch). */
   cannotOpenMessage(): string;
+  /** What a stored draft (the desktop's draft format) holds, for the list of drafts. */
+  draftInfo(bytes: Uint8Array): DraftInfo;
+}
+
+export interface DraftInfo {
+  /** "" when the draft can be gone on with; else why not: "not_a_draft" (a
+   *  foreign or torn record), "newer_version", "damaged", "bad_title". */
+  problem: string;
+  /** The set's title. */
+  title: string;
+  /** The file name of the page an edit pass edits, or "". */
+  page: string;
+  /** The question reached, 1..100. */
+  question: number;
+}
+
+export interface Resumed {
+  /** The question to go on at, or 0 when the bytes are no sound draft. */
+  question: number;
+  /** The set differs from the one the draft's answers were given to. */
+  setChanged: boolean;
+  /** The draft's design ("" when none yet) and edition. */
+  design: string;
+  modern: boolean;
+}
+
+export interface OpenedPage {
+  /** "" when read, else the desktop's message. */
+  message: string;
+  /** A page changed by hand after it was written: its first line that
+   *  differs (0 and "" when none). */
+  changedLine: number;
+  changedText: string;
+  /** Of a page read. */
+  title?: string;
+  design?: string;
+  modern?: boolean;
+  noindex?: boolean;
+  classicUtf8?: boolean;
 }
 
 export interface Pass {
@@ -44,6 +84,16 @@ export interface Pass {
   /** The user's own page in that design/edition, as the desktop's
    *  design-screen previews. */
   preview(design: string, modern: boolean): Uint8Array;
+  /** The pass's draft in the desktop's draft format, at question `question`. */
+  draft(question: number): Uint8Array;
+  /** Goes on from a draft of this pass's set (read first with loadSet) or
+   *  page (read first with openPage). */
+  resumeDraft(bytes: Uint8Array): Resumed;
+  /** The answers as text to paste (mirevo-page --format text), or Markdown. */
+  shareText(markdown: boolean): string;
+  /** Only in core-full.js: reads a written page into the pass, for an edit
+   *  pass at question 1 that writes `fileName`. */
+  openPage?(bytes: Uint8Array, fileName: string): OpenedPage;
   /** Frees the wasm object. */
   delete(): void;
 }

@@ -84,6 +84,39 @@ export const last = {
   ok: 'OK',
 };
 
+export const drafts = {
+  offerOne: (title: string, question: number) =>
+    `前回の続きがあります（${title}、質問${question}まで）。続きから再開しますか？\n` +
+    '「いいえ」を選ぶと新しく作成を始めます。' +
+    'この続きは消えずに残り、次に「作成」を押したときにまた選べます。',
+  heading: '前回の続きがあります。再開する続きを選んでください。',
+  headingNote: '「新しく作成」を選ぶと、どの続きも消えずに残ります。',
+  list: '前回の続き',
+  row: (title: string, question: number, saved: string) => `${title}　質問${question}まで　${saved}`,
+  resume: '再開',
+  remove: '削除',
+  newPass: '新しく作成',
+  removeTitle: '削除の確認',
+  removeQuestion: 'この続きを削除しますか？入力した答えは失われます。\n',
+  cannotRemove: 'この続きを削除できませんでした。',
+  editTitle: (page: string) => `${page} の編集`,
+  unreadable: '前回の続きを読み込めませんでした。',
+  newer:
+    '新しい版のプログラムで保存された続きがあります。この版では開けないので、そのまま残しておきます。',
+  problems: {
+    not_a_draft: 'このプログラムの続きのファイルではありません。',
+    newer_version: '新しい版のプログラムで保存されています。',
+    damaged: 'ファイルが途中で切れているか、壊れています。',
+    bad_title: '質問セットの名前が正しくありません。',
+  } as Record<string, string>,
+  takenElsewhere: 'この続きは別のウィンドウで再開されました。新しく作成を始めます。',
+  setChanged: (title: string) =>
+    `質問セット「${title}」のファイルが、続きを保存した後で変わっています。質問と答えが合っているか確かめてください。`,
+  notSaved:
+    '途中経過を保存できませんでした。このまま続けられますが、' +
+    'プログラムが異常終了すると、前回保存したところより後に入力した内容は失われます。',
+};
+
 export const common = {
   cancel: 'キャンセル',
   ok: 'OK',

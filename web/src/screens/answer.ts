@@ -69,8 +69,13 @@ export function fitEdit(
   return { text: kept + tail, caret: kept.length };
 }
 
+// How long typing must pause before the answer goes to the draft.
+export const draftPause = 2000;
+
 // True after 次へ on the last question; false when the pass is cancelled.
-export function answerScreen(pass: Pass, state: AnswerState): Promise<boolean> {
+// `changed` is told whenever the pass's answers or question moved on: after
+// 次へ, 戻る, the jump list, and a pause in typing.
+export function answerScreen(pass: Pass, state: AnswerState, changed: () => void = () => undefined): Promise<boolean> {
   const question = heading('');
   question.classList.add('question');
   const jumpButton = button('', {
@@ -136,8 +141,17 @@ export function answerScreen(pass: Pass, state: AnswerState): Promise<boolean> {
     edit.setSelectionRange(edit.value.length, edit.value.length);
     edit.scrollTop = edit.scrollHeight;
   };
+  let typingTimer = 0;
   const store = () => {
+    clearTimeout(typingTimer);
     pass.setAnswer(state.qNo, edit.value);
+  };
+  const typed = () => {
+    clearTimeout(typingTimer);
+    typingTimer = window.setTimeout(() => {
+      store();
+      changed();
+    }, draftPause);
   };
 
   edit.addEventListener('compositionstart', () => (composing = true));
@@ -146,17 +160,26 @@ export function answerScreen(pass: Pass, state: AnswerState): Promise<boolean> {
     keepWithinLimit();
   });
   // An input method's text counts once it is committed.
-  edit.addEventListener('input', () => (composing ? showRoom() : keepWithinLimit()));
+  edit.addEventListener('input', () => {
+    if (composing) {
+      showRoom();
+    } else {
+      keepWithinLimit();
+      typed();
+    }
+  });
 
   return until((settle) => {
     const goNext = () => {
       store();
       if (state.qNo >= questionCount) {
+        changed();
         settle(true);
         return;
       }
       state.qNo += 1;
       showQuestion();
+      changed();
     };
     const goBack = async () => {
       if (state.qNo <= 1) {
@@ -167,16 +190,22 @@ export function answerScreen(pass: Pass, state: AnswerState): Promise<boolean> {
       store();
       state.qNo -= 1;
       showQuestion();
+      changed();
     };
     const askCancel = async () => {
-      if (await confirmQuit()) settle(false);
-      else edit.focus();
+      if (await confirmQuit()) {
+        clearTimeout(typingTimer);
+        settle(false);
+      } else {
+        edit.focus();
+      }
     };
     const openJumpList = async () => {
       store();
       const chosen = await jumpList(pass, state.qNo);
       if (chosen) state.qNo = chosen;
       showQuestion();
+      changed();
     };
     next.addEventListener('click', goNext);
     back.addEventListener('click', goBack);
