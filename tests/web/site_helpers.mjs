@@ -228,7 +228,7 @@ export async function problems(page) {
     // document, where the policy refuses to compile its event attributes:
     // the policy at work, nothing of the site's own.
     const violations = (await page.evaluate(() => window.__cspViolations || []).catch(() => [])).filter(
-        (v) => !/^script-src-attr inline .*\/core\.js:/.test(v),
+        (v) => !/^script-src-attr inline .*\/core(-full)?\.js:/.test(v),
     );
     return [...page.problems, ...violations.map((v) => `the site's policy stopped ${v}`)];
 }

@@ -6,7 +6,7 @@ import type { CreateMirevoCore, DraftInfo, MirevoCore, Pass } from './core-api';
 import { ask, inform } from './boxes';
 import { DraftKeeper, type StoredDraft, freeDrafts, removeDraft, setAside } from './drafts';
 import { showNotice, clearNotice } from './notice';
-import { common, drafts as draftTexts } from './texts';
+import { common, drafts as draftTexts, kBoxTitle, opening } from './texts';
 import { resumeScreen } from './screens/resume';
 import { type AnswerState, answerScreen } from './screens/answer';
 import { type DesignChoice, desinScreen } from './screens/desin';
@@ -17,11 +17,27 @@ import { startScreen } from './screens/start';
 import { warScreen } from './screens/war';
 import { mainElement } from './screen';
 
-// The core sits beside this script; the page preloads it.
-async function loadCore(): Promise<MirevoCore> {
-  const address = new URL('./core.js', import.meta.url).href;
+// The core sits beside this script; the page preloads it. core-full, which
+// reads pages too, is fetched only when a page is opened.
+async function loadCore(file = './core.js'): Promise<MirevoCore> {
+  const address = new URL(file, import.meta.url).href;
   const module = (await import(address)) as { default: CreateMirevoCore };
   return module.default();
+}
+
+let fullCore: Promise<MirevoCore> | null = null;
+function loadFullCore(): Promise<MirevoCore> {
+  fullCore ??= loadCore('./core-full.js').catch((error: unknown) => {
+    fullCore = null;
+    throw error;
+  });
+  return fullCore;
+}
+
+interface Site {
+  core: MirevoCore;
+  catalogue: Genre[];
+  designs: string[];
 }
 
 // Everything of a pass outside the core's record: plain data, so that it can
@@ -156,67 +172,149 @@ async function offerDrafts(core: MirevoCore, onFailure: (error: unknown) => void
   return { kind: 'resume', keeper, draft };
 }
 
-// Goes on from a draft: its set read afresh, its answers, design and edition,
-// at its question. False when the set cannot be had (the draft then waits
-// for a later try).
-async function resumeDraft(core: MirevoCore, pass: Pass, catalogue: Genre[], draft: Usable, state: PassState): Promise<boolean> {
-  const set = catalogue.flatMap((g) => g.titles).find((t) => t.title === draft.info.title);
-  if (!set) return false;
-  const bytes = await fetchSet(core, set);
-  const message = typeof bytes === 'string' ? bytes : pass.loadSet(set.title, bytes);
-  if (message) {
-    await inform(message, true);
-    return false;
+// The page's name as the download takes it: without .html, which the file
+// name screen adds.
+function pageName(fileName: string): string {
+  return fileName.replace(/\.html?$/i, '');
+}
+
+// Reads a written page into a pass of the full core, as the desktop's 開く…
+// does: a page that cannot be read is reported, one changed by hand is
+// taken only when the user agrees to lose the change. Null when not taken.
+async function openPage(bytes: Uint8Array, fileName: string, state: PassState): Promise<Pass | null> {
+  let pass: Pass;
+  try {
+    pass = (await loadFullCore()).newPass();
+  } catch (error) {
+    await inform(`${common.coreFailed}\n${String(error)}`, true);
+    return null;
+  }
+  const opened = pass.openPage!(bytes, fileName);
+  if (opened.message) {
+    pass.delete();
+    await inform(opening.cannotOpen(fileName, opened.message), true);
+    return null;
+  }
+  if (opened.changedLine && !(await ask(opening.handChanged(opened.changedLine, opened.changedText), kBoxTitle, true))) {
+    pass.delete();
+    return null;
+  }
+  state.qNo = 1;
+  state.design = opened.design ?? '';
+  state.modern = opened.modern ?? false;
+  state.noindex = opened.noindex ?? false;
+  state.fileName = pageName(fileName);
+  return pass;
+}
+
+// Goes on from a draft: its set read afresh (or, for an edit pass, its page
+// read again), its answers, design and edition, at its question. Null when
+// the set or page cannot be had (the draft then waits for a later try).
+async function resumeDraft(site: Site, draft: Usable, state: PassState): Promise<Pass | null> {
+  let pass: Pass | null;
+  let title = draft.info.title;
+  if (draft.info.page) {
+    if (!draft.stored.page) return null;
+    pass = await openPage(draft.stored.page, draft.info.page, state);
+    title = draftTexts.editTitle(draft.info.page);
+    if (!pass) return null;
+  } else {
+    const set = site.catalogue.flatMap((g) => g.titles).find((t) => t.title === draft.info.title);
+    if (!set) return null;
+    const bytes = await fetchSet(site.core, set);
+    pass = site.core.newPass();
+    const message = typeof bytes === 'string' ? bytes : pass.loadSet(set.title, bytes);
+    if (message) {
+      pass.delete();
+      await inform(message, true);
+      return null;
+    }
+    state.set = set;
   }
   const resumed = pass.resumeDraft(draft.stored.bytes);
-  if (resumed.question === 0) return false;
-  state.set = set;
+  if (resumed.question === 0) {
+    pass.delete();
+    return null;
+  }
   state.qNo = resumed.question;
   state.design = resumed.design;
   state.modern = resumed.modern;
-  if (resumed.setChanged) await inform(draftTexts.setChanged(set.title));
-  return true;
+  if (resumed.setChanged && !draft.info.page) await inform(draftTexts.setChanged(title));
+  return pass;
 }
 
-async function runPass(core: MirevoCore, catalogue: Genre[], designs: string[]): Promise<void> {
-  const onFailure = (error: unknown) => showNotice(`${draftTexts.notSaved}\n${errorName(error)}`);
-  const offered = await offerDrafts(core, onFailure);
+// The questions, the design, the file name and the written page: the rest
+// of every pass, its draft saved as it goes.
+async function answerAndWrite(pass: Pass, state: PassState, keeper: DraftKeeper, designs: string[]): Promise<void> {
+  const saveDraft = () => keeper.save(pass.draft(state.qNo));
+  if (!(await answerScreen(pass, state, saveDraft))) {
+    await keeper.discard(); // the user confirmed that the answers go
+    return;
+  }
+  if (!(await desinScreen(pass, designs, state))) {
+    await keeper.discard();
+    return;
+  }
+  rememberEdition(state.modern);
+  pass.setDesign(state.design);
+  pass.setEdition(state.modern);
+  pass.setNoindex(state.noindex);
+  saveDraft();
+  const typed = { name: state.fileName };
+  const page = await filemirevoScreen(pass, typed);
+  state.fileName = typed.name;
+  // The page holds the pass now, or the user threw it away.
+  await keeper.discard();
+  if (!page) return;
+  await lastScreen(page, state.modern);
+}
+
+const onSaveFailure = (error: unknown) => showNotice(`${draftTexts.notSaved}\n${errorName(error)}`);
+
+async function runPass(site: Site): Promise<void> {
+  const offered = await offerDrafts(site.core, onSaveFailure);
   if (offered.kind === 'cancel') return;
-  const pass = core.newPass();
   const state = newPassState(rememberedEdition());
+  let pass: Pass | null = null;
   let keeper: DraftKeeper | null = null;
   try {
     if (offered.kind === 'resume') {
-      if (await resumeDraft(core, pass, catalogue, offered.draft, state)) keeper = offered.keeper;
+      pass = await resumeDraft(site, offered.draft, state);
+      if (pass) keeper = offered.keeper;
       else offered.keeper.letGo();
     }
-    if (!keeper) {
-      if (!(await chooseSet(core, pass, catalogue, state))) return;
-      keeper = await DraftKeeper.create(onFailure);
+    if (!pass) {
+      pass = site.core.newPass();
+      Object.assign(state, newPassState(rememberedEdition()));
+      if (!(await chooseSet(site.core, pass, site.catalogue, state))) return;
     }
-    const saveDraft = () => keeper?.save(pass.draft(state.qNo));
-    if (!(await answerScreen(pass, state, saveDraft))) {
-      await keeper.discard(); // the user confirmed that the answers go
-      return;
-    }
-    if (!(await desinScreen(pass, designs, state))) {
-      await keeper.discard();
-      return;
-    }
-    rememberEdition(state.modern);
-    pass.setDesign(state.design);
-    pass.setEdition(state.modern);
-    pass.setNoindex(state.noindex);
-    saveDraft();
-    const typed = { name: state.fileName };
-    const page = await filemirevoScreen(pass, typed);
-    state.fileName = typed.name;
-    // The page holds the pass now, or the user threw it away.
-    await keeper.discard();
-    if (!page) return;
-    await lastScreen(page, state.modern);
+    keeper ??= await DraftKeeper.create(onSaveFailure);
+    await answerAndWrite(pass, state, keeper, site.designs);
   } finally {
     keeper?.letGo();
+    clearNotice();
+    pass?.delete();
+  }
+}
+
+// A pass that edits a written page, from question 1.
+async function runEditPass(site: Site, file: File): Promise<void> {
+  const state = newPassState(rememberedEdition());
+  let bytes: Uint8Array;
+  try {
+    bytes = new Uint8Array(await file.arrayBuffer());
+  } catch (error) {
+    await inform(opening.cannotOpen(file.name, errorName(error)), true);
+    return;
+  }
+  const pass = await openPage(bytes, file.name, state);
+  if (!pass) return;
+  const keeper = await DraftKeeper.create(onSaveFailure);
+  keeper.page = bytes;
+  try {
+    await answerAndWrite(pass, state, keeper, site.designs);
+  } finally {
+    keeper.letGo();
     clearNotice();
     pass.delete();
   }
@@ -235,7 +333,7 @@ async function main(): Promise<void> {
     () => (document.body.dataset.core = 'failed'),
   );
   for (;;) {
-    await startScreen();
+    const chosen = await startScreen();
     let core: MirevoCore;
     try {
       core = await corePromise;
@@ -243,9 +341,13 @@ async function main(): Promise<void> {
       await inform(`${common.coreFailed}\n${String(error)}`, true);
       continue;
     }
-    const catalogue = JSON.parse(core.catalogue()) as Genre[];
-    const designs = (JSON.parse(core.designs()) as { name: string }[]).map((d) => d.name);
-    await runPass(core, catalogue, designs);
+    const site: Site = {
+      core,
+      catalogue: JSON.parse(core.catalogue()) as Genre[],
+      designs: (JSON.parse(core.designs()) as { name: string }[]).map((d) => d.name),
+    };
+    if (chosen.kind === 'open') await runEditPass(site, chosen.file);
+    else await runPass(site);
   }
 }
 

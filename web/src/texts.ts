@@ -10,6 +10,15 @@ export const start = {
   output: 'HTML出力されるので、ホームページに使用できます。',
   group: '作成開始',
   create: '作成',
+  open: '開く…',
+  openTip: '書き出したページを開いて、答えを直します',
+};
+
+export const opening = {
+  cannotOpen: (name: string, why: string) => `ページを開けませんでした。\n${name}\n${why}`,
+  handChanged: (line: number, text: string) =>
+    'このページは書き出した後に手で変更されています。続けると、その変更は失われます。続けますか？\n\n' +
+    `最初に違う行: ${line} 行目 ${text}`,
 };
 
 export const select = {
