@@ -8,7 +8,8 @@
 // Types are checked first (tsc --noEmit); a type error fails the build.
 
 import { execFileSync } from 'node:child_process';
-import { copyFileSync, cpSync, existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createHash } from 'node:crypto';
+import { copyFileSync, cpSync, existsSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
@@ -66,4 +67,25 @@ writeFileSync(join(site, 'index.html'), readFileSync(join(web, 'index.html')));
 copyFileSync(join(root, 'data/icons/mirevo-32.png'), join(site, 'icon.png'));
 for (const file of coreFiles) copyFileSync(join(core, file), join(site, file));
 cpSync(join(root, 'data/q_mat'), join(site, 'q_mat'), { recursive: true });
+copyFileSync(join(web, 'manifest.webmanifest'), join(site, 'manifest.webmanifest'));
+const { iconPng } = await import(pathToFileURL(join(web, 'icons.mjs')).href);
+writeFileSync(join(site, 'icon-192.png'), iconPng(192));
+writeFileSync(join(site, 'icon-512.png'), iconPng(512));
+writeFileSync(join(site, 'icon-maskable-512.png'), iconPng(512, true));
+
+// The service worker keeps every file of the site; its version is a hash of
+// them all, so that any change makes a new worker.
+const siteFiles = readdirSync(site, { recursive: true, withFileTypes: true })
+  .filter((entry) => entry.isFile())
+  .map((entry) => join(entry.parentPath ?? entry.path, entry.name).slice(site.length + 1).split('\\').join('/'))
+  .sort();
+const hash = createHash('sha256');
+for (const file of siteFiles) hash.update(file).update('\0').update(readFileSync(join(site, file)));
+const cached = ['./', ...siteFiles.filter((file) => file !== 'index.html')];
+writeFileSync(
+  join(site, 'sw.js'),
+  readFileSync(join(web, 'sw.js'), 'utf8')
+    .replace('__VERSION__', hash.digest('hex').slice(0, 16))
+    .replace('__FILES__', JSON.stringify(cached)),
+);
 console.log(`make web: the site is in ${site}`);

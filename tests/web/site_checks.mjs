@@ -19,6 +19,7 @@ import {
     catchDownloads,
     chord,
     control,
+    declineDrafts,
     here,
     kPolicy,
     keyboardAnswers,
@@ -114,7 +115,7 @@ async function everyScreen(browser, origin, view) {
     try {
         await checkScreen(page, view, 'main screen');
         await page.keyboard.press('Enter');
-        await waitForScreen(page, 'select');
+        await declineDrafts(page);
         await page.keyboard.press('Enter'); // nothing chosen
         await page.waitForSelector('dialog[open]');
         await checkScreen(page, view, 'box "質問が選択されていません"');
@@ -179,7 +180,7 @@ async function touchPass(browser, origin, downloads) {
     const typed = ['はじめまして', '', 'タッチで答えました'];
     try {
         await (await control(page, 'button', '作成')).tap();
-        await waitForScreen(page, 'select');
+        await declineDrafts(page);
         // A tap on a list opens the phone's own picker; the choice is what it sets.
         const genre = await control(page, 'combobox', 'ジャンル指定');
         await genre.tap();
@@ -367,7 +368,7 @@ async function missingSet(browser) {
     const page = await openSite(browser, server.origin, { width: 375, height: 740 });
     try {
         await page.keyboard.press('Enter');
-        await waitForScreen(page, 'select');
+        await declineDrafts(page);
         await page.keyboard.press('Escape');
         await waitForScreen(page, 'start');
         const chosen = keyboardToQuestions(page, kSet).catch(() => undefined);

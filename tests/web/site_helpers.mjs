@@ -10,11 +10,11 @@ import { freshProfile, launchOptions, requireChromium } from './chromium.mjs';
 
 export const here = dirname(fileURLToPath(import.meta.url));
 export const kPolicy =
-    "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'unsafe-inline'; object-src 'none'; base-uri 'none'; frame-src blob:";
+    "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'unsafe-inline'; object-src 'none'; base-uri 'none'; frame-src blob:; worker-src 'self'; manifest-src 'self'";
 
 // What the site itself fetches; a request for anything else came from an
 // answer's markup.
-const kSiteFiles = /^\/(index\.html|main\.js|styles\.css|core(-full)?\.(js|wasm)|icon\.png|q_mat\/[^/]+\.txt)?$/;
+const kSiteFiles = /^\/(index\.html|main\.js|styles\.css|core(-full)?\.(js|wasm)|icon(-192|-512|-maskable-512)?\.png|sw\.js|manifest\.webmanifest|q_mat\/[^/]+\.txt)?$/;
 
 export async function loadModule(name, entry) {
     const path = join(here, 'node_modules', name, entry);
@@ -173,10 +173,24 @@ export async function tabTo(page, name, limit = 30) {
     throw new Error(`Tab never reached ${names.join(' or ')}`);
 }
 
+// After 作成: a draft a tab of this browser left (the box for one, the list
+// for several) is declined, which keeps it, and the set selection shows.
+export async function declineDrafts(page) {
+    await page.waitForFunction(
+        () => document.querySelector('dialog[open]') || document.querySelector('main:not([data-screen="start"])'),
+    );
+    if (await page.$('dialog[open]')) {
+        await page.keyboard.press('Escape'); // いいえ
+    } else if (await page.$('main[data-screen="resume"]')) {
+        await (await control(page, 'button', '新しく作成')).click();
+    }
+    await waitForScreen(page, 'select');
+}
+
 // From the main screen to the first question, by the keyboard alone.
 export async function keyboardToQuestions(page, { genre, title }) {
     await page.keyboard.press('Enter'); // 作成 has the focus
-    await waitForScreen(page, 'select');
+    await declineDrafts(page);
     const genres = await listed(page, 'ジャンル指定');
     await press(page, 'ArrowDown', genres.indexOf(genre));
     await page.keyboard.press('Tab');

@@ -15,6 +15,7 @@ const kTypes = {
     '.js': 'text/javascript; charset=utf-8',
     '.wasm': 'application/wasm',
     '.txt': 'text/plain',
+    '.webmanifest': 'application/manifest+json',
 };
 
 // Serves `folder` on a free port; resolves to { origin, close() }.

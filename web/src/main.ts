@@ -6,6 +6,7 @@ import type { CreateMirevoCore, DraftInfo, MirevoCore, Pass } from './core-api';
 import { ask, inform } from './boxes';
 import { DraftKeeper, type StoredDraft, freeDrafts, removeDraft, setAside } from './drafts';
 import { showNotice, clearNotice } from './notice';
+import { mainScreenShown, registerWorker } from './offline';
 import { common, drafts as draftTexts, kBoxTitle, opening } from './texts';
 import { resumeScreen } from './screens/resume';
 import { type AnswerState, answerScreen } from './screens/answer';
@@ -329,11 +330,16 @@ async function main(): Promise<void> {
   const corePromise = loadCore();
   // From here 作成 answers at once; the size budget measures up to this point.
   corePromise.then(
-    () => (document.body.dataset.core = 'ready'),
+    () => {
+      document.body.dataset.core = 'ready';
+      registerWorker();
+    },
     () => (document.body.dataset.core = 'failed'),
   );
   for (;;) {
+    mainScreenShown(true);
     const chosen = await startScreen();
+    mainScreenShown(false);
     let core: MirevoCore;
     try {
       core = await corePromise;

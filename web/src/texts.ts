@@ -126,6 +126,11 @@ export const drafts = {
     'プログラムが異常終了すると、前回保存したところより後に入力した内容は失われます。',
 };
 
+export const update = {
+  available: '新しい版があります。',
+  reload: '再読み込み',
+};
+
 export const common = {
   cancel: 'キャンセル',
   ok: 'OK',
