@@ -4,7 +4,8 @@
 // the draft is offered, 再開 goes on at question 31 and the page written
 // equals mirevo-page's. A second tab keeps a draft of its own and is never
 // offered the first one's. A save the storage refuses (its quota forced)
-// keeps the earlier draft and says so once, in the page.
+// keeps the earlier draft and says so once, in the page. The resumed pass's
+// 共有… copies mirevo-page's Markdown.
 //   node site_drafts.mjs SITE_FOLDER MIREVO_PAGE SCRATCH_FOLDER
 
 import { execFileSync } from 'node:child_process';
@@ -15,6 +16,7 @@ import { freshProfile, launchOptions, requireChromium } from './chromium.mjs';
 import {
     catchDownloads,
     chord,
+    control,
     here,
     keyboardDesignAndName,
     keyboardToQuestions,
@@ -155,7 +157,22 @@ try {
     await keyboardDesignAndName(page, pass);
     const got = await downloads.bytes('resumed.html');
     if (!got.equals(nativePage(pass))) fail('the page of the resumed pass differs from mirevo-page\'s');
-    await page.keyboard.press('Enter');
+
+    // 共有…: the Markdown copied is mirevo-page's.
+    await browser.defaultBrowserContext().overridePermissions(server.origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    await (await control(page, 'button', '共有…')).click();
+    await (await control(page, 'radio', 'Markdown')).click();
+    await (await control(page, 'button', 'コピー')).click();
+    await page.waitForFunction(() => document.querySelector('dialog .status')?.textContent);
+    const copyStatus = await page.$eval('dialog .status', (p) => p.textContent);
+    if (copyStatus !== 'クリップボードにコピーしました') fail(`コピー says ${copyStatus}`);
+    const copied = await page.evaluate(() => navigator.clipboard.readText());
+    const markdown = execFileSync(pageProgram, ['--format', 'markdown', '--set', kFirst.title, '--answers', answersFile,
+        '--q-mat', resolve(here, '../../data/q_mat')], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
+    if (copied !== markdown) fail('the Markdown copied differs from mirevo-page --format markdown');
+    await page.keyboard.press('Escape');
+    await page.waitForSelector('dialog[open]', { hidden: true });
+    await (await control(page, 'button', 'OK')).click();
     await waitForScreen(page, 'start');
     const left = await storedDrafts(page);
     if (left.length !== 1 || left[0].question !== 4) fail(`after the page, the drafts left: ${JSON.stringify(left.map((d) => d.question))}`);

@@ -68,6 +68,40 @@ try {
     await page.keyboard.press('Enter');
     await waitForScreen(page, 'last');
     await shot('last');
+    await (await control(page, 'button', '共有…')).click();
+    await page.waitForSelector('dialog[open]');
+    await shot('share');
+    await page.keyboard.press('Escape');
+    await (await control(page, 'button', 'OK')).click();
+    await waitForScreen(page, 'start');
+    // Two passes left behind, as a phone drops a tab: their drafts are offered.
+    for (const title of [2, 3]) {
+        await page.keyboard.press('Enter');
+        await waitForScreen(page, 'select');
+        for (let i = 0; i < 5; i++) await page.keyboard.press('ArrowDown');
+        await page.keyboard.press('Tab');
+        for (let i = 0; i < title; i++) await page.keyboard.press('ArrowDown');
+        await page.keyboard.press('Enter');
+        await waitForScreen(page, 'war');
+        await page.keyboard.press('Enter');
+        await waitForScreen(page, 'answer');
+        for (let n = 1; n <= 5 * title; n++) await chord(page, 'Control', 'Enter');
+        await new Promise((resolve) => setTimeout(resolve, 500)); // the draft saved
+        await page.goto(`${server.origin}/`);
+        await waitForScreen(page, 'start');
+        if (title === 2) {
+            await page.keyboard.press('Enter');
+            await page.waitForSelector('dialog[open]');
+            await shot('resume_question');
+            await page.keyboard.press('Escape');
+            await waitForScreen(page, 'select');
+            await page.goto(`${server.origin}/`);
+            await waitForScreen(page, 'start');
+        }
+    }
+    await page.keyboard.press('Enter');
+    await waitForScreen(page, 'resume');
+    await shot('resume');
     if (page.problems.length) console.error(page.problems.join('\n'));
 } finally {
     await close();

@@ -7,6 +7,9 @@
 #include <string>
 
 #include "pass.h"
+#if MIREVO_WEB_FULL
+#include "questions/set_import.h"
+#endif
 #include "record/answer_form.h"
 
 namespace {
@@ -43,6 +46,16 @@ val draft_info(const val& bytes) {
     return out;
 }
 
+#if MIREVO_WEB_FULL
+val import_set(const val& list) {
+    const mirevo::questions::ImportedSet set = mirevo::questions::import_set(bytes_of(list));
+    val out = val::object();
+    out.set("file", array_of(set.file));
+    out.set("error", set.error);
+    return out;
+}
+#endif
+
 val resume(Pass& pass, const val& bytes) {
     bool set_changed = false;
     const int question = pass.resume(bytes_of(bytes), set_changed);
@@ -54,7 +67,7 @@ val resume(Pass& pass, const val& bytes) {
     return out;
 }
 
-#if MIREVO_WEB_READER
+#if MIREVO_WEB_FULL
 val open_page(Pass& pass, const val& bytes, const std::string& file_name) {
     std::string changed;
     int changed_line = 0;
@@ -89,6 +102,10 @@ EMSCRIPTEN_BINDINGS(mirevo_core) {
                   optional_override([](Pass& pass, const std::string& title, const val& bytes) {
                       return pass.load_set(title, bytes_of(bytes));
                   }))
+        .function("loadImportedSet",
+                  optional_override([](Pass& pass, const std::string& title, const val& bytes) {
+                      return pass.load_imported_set(title, bytes_of(bytes));
+                  }))
         .function("questionCount", &Pass::question_count)
         .function("providerName", &Pass::provider_name)
         .function("providerLink", &Pass::provider_link)
@@ -116,7 +133,8 @@ EMSCRIPTEN_BINDINGS(mirevo_core) {
                   optional_override([](const Pass& pass, const std::string& design, bool modern) {
                       return array_of(pass.preview(design, modern));
                   }));
-#if MIREVO_WEB_READER
+#if MIREVO_WEB_FULL
     pass_class.function("openPage", &open_page);
+    emscripten::function("importSet", &import_set);
 #endif
 }

@@ -5,7 +5,7 @@
 #include "html/sanitizer.h"
 #include "questions/catalogue.h"
 #include "questions/set_file.h"
-#if MIREVO_WEB_READER
+#if MIREVO_WEB_FULL
 #include "reader/page_reader.h"
 #endif
 #include "record/answer_form.h"
@@ -61,6 +61,14 @@ Pass::Pass() : record_(std::make_unique<WizardRecord>()) {}
 std::string Pass::load_set(const std::string& title, std::string_view bytes) {
     const std::string set_name = encoding::to_sjis(title);
     if (!questions::is_title(set_name)) return std::string(questions::kCannotOpenText);
+    return read_set(set_name, bytes);
+}
+
+std::string Pass::load_imported_set(const std::string& title, std::string_view bytes) {
+    return read_set(encoding::to_sjis(title), bytes);
+}
+
+std::string Pass::read_set(const std::string& set_name, std::string_view bytes) {
     auto loaded = std::make_unique<WizardRecord>(*record_);
     loaded->set_name = set_name;
     const questions::ReadResult result = questions::read_set_bytes(*loaded, bytes);
@@ -135,7 +143,7 @@ int Pass::resume(std::string_view bytes, bool& set_changed) {
     return record_->q_no;
 }
 
-#if MIREVO_WEB_READER
+#if MIREVO_WEB_FULL
 std::string Pass::open_page(std::string_view bytes, const std::string& file_name,
                             std::string& changed, int& changed_line) {
     reader::ReadResult result = reader::read_page(bytes);

@@ -19,6 +19,8 @@ public:
     // Reads set `title` (UTF-8) from its file's bytes: "" when read, else the
     // message the desktop shows.
     std::string load_set(const std::string& title, std::string_view bytes);
+    // The same for a set the user imported, whose title is the user's own.
+    std::string load_imported_set(const std::string& title, std::string_view bytes);
     int question_count() const { return questions_read_; }
     std::string provider_name() const;
     std::string provider_link() const;
@@ -63,6 +65,8 @@ public:
     std::string preview(const std::string& design, bool modern) const;
 
 private:
+    std::string read_set(const std::string& set_name, std::string_view bytes);
+
     std::unique_ptr<WizardRecord> record_;  // about 200 KB: not on the stack
     int questions_read_ = 0;
 };

@@ -1,7 +1,8 @@
 // The core compiled to WebAssembly (web/core/*.cpp, embind), built by
 // `make web-core` as build-wasm/web/core.js (+ core.wasm): an ES module whose
 // default export is createMirevoCore. core-full.js (+ .wasm) is the same with
-// the page reader (Pass.openPage), loaded only to open a page. The site calls it for every page byte
+// the page reader (Pass.openPage) and the list import (importSet), loaded
+// only to open a page or import a list. The site calls it for every page byte
 // and every text the core holds.
 export interface MirevoCore {
   /** JSON: [{genre, titles: [{title, file}]}]; file = path of the sample set
@@ -15,6 +16,15 @@ export interface MirevoCore {
   cannotOpenMessage(): string;
   /** What a stored draft (the desktop's draft format) holds, for the list of drafts. */
   draftInfo(bytes: Uint8Array): DraftInfo;
+  /** Only in core-full.js: a question list made into a set file, as
+   *  mirevo-page --import makes it: the file's bytes, or (file empty) the
+   *  error naming the list's line. */
+  importSet?(list: Uint8Array): ImportedSet;
+}
+
+export interface ImportedSet {
+  file: Uint8Array;
+  error: string;
 }
 
 export interface DraftInfo {
@@ -57,6 +67,8 @@ export interface OpenedPage {
 export interface Pass {
   /** "" when read, else the message to show (the desktop's text). */
   loadSet(title: string, bytes: Uint8Array): string;
+  /** loadSet for a set the user imported (importSet), under its own title. */
+  loadImportedSet(title: string, bytes: Uint8Array): string;
   /** For the notice screen, UTF-8. */
   providerName(): string;
   /** The provider address when safe to open (http/https), else "". */

@@ -9,6 +9,8 @@ const kDrafts = 'drafts';
 // Records that could not be read, kept for whoever wants to look into them.
 const kAside = 'unreadable';
 const kLockPrefix = 'mirevo-draft:';
+// Question sets the user imported: { title, file (the set file's bytes), added }.
+export const kSets = 'sets';
 
 export interface StoredDraft {
   id: string;
@@ -20,7 +22,7 @@ export interface StoredDraft {
   page?: Uint8Array;
 }
 
-function request<T>(r: IDBRequest<T>): Promise<T> {
+export function request<T>(r: IDBRequest<T>): Promise<T> {
   return new Promise((resolve, reject) => {
     r.onsuccess = () => resolve(r.result);
     r.onerror = () => reject(r.error);
@@ -37,12 +39,14 @@ function done(transaction: IDBTransaction): Promise<void> {
 
 let opened: Promise<IDBDatabase> | null = null;
 
-function database(): Promise<IDBDatabase> {
+export function database(): Promise<IDBDatabase> {
   opened ??= new Promise<IDBDatabase>((resolve, reject) => {
-    const open = indexedDB.open(kDatabase, 1);
+    const open = indexedDB.open(kDatabase, 2);
     open.onupgradeneeded = () => {
-      open.result.createObjectStore(kDrafts, { keyPath: 'id' });
-      open.result.createObjectStore(kAside, { keyPath: 'id' });
+      const db = open.result;
+      if (!db.objectStoreNames.contains(kDrafts)) db.createObjectStore(kDrafts, { keyPath: 'id' });
+      if (!db.objectStoreNames.contains(kAside)) db.createObjectStore(kAside, { keyPath: 'id' });
+      if (!db.objectStoreNames.contains(kSets)) db.createObjectStore(kSets, { keyPath: 'title' });
     };
     open.onsuccess = () => resolve(open.result);
     open.onerror = () => reject(open.error);
@@ -54,7 +58,7 @@ function database(): Promise<IDBDatabase> {
   return opened;
 }
 
-async function write(store: string, change: (objects: IDBObjectStore) => void): Promise<void> {
+export async function write(store: string, change: (objects: IDBObjectStore) => void): Promise<void> {
   const db = await database();
   const transaction = db.transaction(store, 'readwrite');
   const finished = done(transaction);

@@ -7,13 +7,14 @@ import { ask, inform } from './boxes';
 import { DraftKeeper, type StoredDraft, freeDrafts, removeDraft, setAside } from './drafts';
 import { showNotice, clearNotice } from './notice';
 import { mainScreenShown, registerWorker } from './offline';
-import { common, drafts as draftTexts, kBoxTitle, opening } from './texts';
+import { common, drafts as draftTexts, kBoxTitle, opening, select } from './texts';
 import { resumeScreen } from './screens/resume';
 import { type AnswerState, answerScreen } from './screens/answer';
 import { type DesignChoice, desinScreen } from './screens/desin';
 import { filemirevoScreen } from './screens/filemirevo';
 import { lastScreen } from './screens/last';
-import { type Genre, type SetTitle, selectScreen } from './screens/select';
+import { type Genre, type Imports, type SetTitle, selectScreen } from './screens/select';
+import { importedSets, keepSet, listTitle, removeSet } from './sets';
 import { startScreen } from './screens/start';
 import { warScreen } from './screens/war';
 import { mainElement } from './screen';
@@ -73,6 +74,10 @@ function rememberEdition(modern: boolean): void {
 
 // The set's bytes, or why they could not be had, under the desktop's message.
 async function fetchSet(core: MirevoCore, set: SetTitle): Promise<Uint8Array | string> {
+  if (set.imported) {
+    const kept = (await importedSets()).find((record) => record.title === set.title);
+    return kept ? kept.file : core.cannotOpenMessage();
+  }
   try {
     const response = await fetch(new URL(set.file, document.baseURI), { cache: 'no-cache' });
     if (response.ok) return new Uint8Array(await response.arrayBuffer());
@@ -80,6 +85,50 @@ async function fetchSet(core: MirevoCore, set: SetTitle): Promise<Uint8Array | s
   } catch (error) {
     return `${core.cannotOpenMessage()}\n${set.file} (${String(error)})`;
   }
+}
+
+function loadSet(pass: Pass, set: SetTitle, bytes: Uint8Array): string {
+  return set.imported ? pass.loadImportedSet(set.title, bytes) : pass.loadSet(set.title, bytes);
+}
+
+// Importing a question list: the full core makes the set file (or names the
+// line it refuses, as mirevo-page --import does); the set is kept here.
+function imports(): Imports {
+  return {
+    list: async () => (await importedSets()).map((record) => ({ title: record.title, file: '', imported: true })),
+    importFile: async (file) => {
+      let made: { file: Uint8Array; error: string };
+      try {
+        made = (await loadFullCore()).importSet!(new Uint8Array(await file.arrayBuffer()));
+      } catch (error) {
+        made = { file: new Uint8Array(), error: errorName(error) };
+      }
+      if (made.error) {
+        await inform(select.cannotImport(file.name, made.error), true);
+        return null;
+      }
+      const title = listTitle(file.name);
+      const known = (await importedSets()).some((record) => record.title === title);
+      if (known && !(await ask(select.replace(title), kBoxTitle, true))) return null;
+      try {
+        await keepSet(title, made.file);
+      } catch (error) {
+        await inform(`${select.cannotKeep}\n${errorName(error)}`, true);
+        return null;
+      }
+      return title;
+    },
+    remove: async (title) => {
+      if (!(await ask(select.removeQuestion(title), kBoxTitle, true))) return false;
+      try {
+        await removeSet(title);
+        return true;
+      } catch (error) {
+        await inform(`${select.cannotKeep}\n${errorName(error)}`, true);
+        return false;
+      }
+    },
+  };
 }
 
 // Set selection until a set is read and its notice accepted; false when the
@@ -92,10 +141,10 @@ async function chooseSet(
   state: PassState,
 ): Promise<boolean> {
   for (;;) {
-    const set = await selectScreen(catalogue);
+    const set = await selectScreen(catalogue, imports());
     if (!set) return false;
     const bytes = await fetchSet(core, set);
-    const message = typeof bytes === 'string' ? bytes : pass.loadSet(set.title, bytes);
+    const message = typeof bytes === 'string' ? bytes : loadSet(pass, set, bytes);
     if (message) {
       await inform(message, true);
       continue;
@@ -133,8 +182,11 @@ type Offered = { kind: 'cancel' } | { kind: 'new' } | { kind: 'resume'; keeper: 
 // cancelling, which ends the pass before it starts.
 async function offerDrafts(core: MirevoCore, onFailure: (error: unknown) => void): Promise<Offered> {
   const usable: Usable[] = [];
+  const mine = new Set((await importedSets()).map((record) => record.title));
   for (const stored of await freeDrafts()) {
     const info = core.draftInfo(stored.bytes);
+    // A set the user imported is no title of the catalogue, but names no file either.
+    if (info.problem === 'bad_title' && mine.has(info.title)) info.problem = '';
     if (info.problem) await reportUnusable(stored, info);
     else usable.push({ stored, info });
   }
@@ -220,11 +272,13 @@ async function resumeDraft(site: Site, draft: Usable, state: PassState): Promise
     title = draftTexts.editTitle(draft.info.page);
     if (!pass) return null;
   } else {
-    const set = site.catalogue.flatMap((g) => g.titles).find((t) => t.title === draft.info.title);
+    const set =
+      site.catalogue.flatMap((g) => g.titles).find((t) => t.title === draft.info.title) ??
+      (await imports().list()).find((t) => t.title === draft.info.title);
     if (!set) return null;
     const bytes = await fetchSet(site.core, set);
     pass = site.core.newPass();
-    const message = typeof bytes === 'string' ? bytes : pass.loadSet(set.title, bytes);
+    const message = typeof bytes === 'string' ? bytes : loadSet(pass, set, bytes);
     if (message) {
       pass.delete();
       await inform(message, true);
@@ -267,7 +321,7 @@ async function answerAndWrite(pass: Pass, state: PassState, keeper: DraftKeeper,
   // The page holds the pass now, or the user threw it away.
   await keeper.discard();
   if (!page) return;
-  await lastScreen(page, state.modern);
+  await lastScreen(page, state.modern, (markdown) => pass.shareText(markdown));
 }
 
 const onSaveFailure = (error: unknown) => showNotice(`${draftTexts.notSaved}\n${errorName(error)}`);

@@ -27,6 +27,14 @@ export const select = {
   titles: '質問セット',
   confirm: '回答する',
   noTitle: '質問が選択されていません',
+  importList: '質問リストを読み込む…',
+  importTip: 'テキストファイルの質問リスト（1行目に提供者名、2行目にアドレス、続いて100問）から質問セットを作ります',
+  removeSet: '質問セットを削除',
+  importedGenre: '読み込んだ質問セット',
+  cannotImport: (name: string, why: string) => `質問リストを読み込めませんでした。\n${name}\n${why}`,
+  replace: (title: string) => `同じ名前の質問セットがあります。置き換えますか？\n${title}`,
+  removeQuestion: (title: string) => `この質問セットを削除しますか？\n${title}`,
+  cannotKeep: '質問セットを保存できませんでした。',
 };
 
 export const war = {
@@ -124,6 +132,22 @@ export const drafts = {
   notSaved:
     '途中経過を保存できませんでした。このまま続けられますが、' +
     'プログラムが異常終了すると、前回保存したところより後に入力した内容は失われます。',
+};
+
+export const share = {
+  open: '共有…',
+  openTip: '答えをテキスト・Markdownにして、投稿に使えます',
+  heading: '共有',
+  format: '形式',
+  text: 'テキスト',
+  markdown: 'Markdown',
+  preview: 'プレビュー',
+  copy: 'コピー',
+  copyTip: 'テキストをクリップボードに入れます',
+  send: '送る…',
+  close: '閉じる',
+  copied: 'クリップボードにコピーしました',
+  notCopied: 'コピーできませんでした。',
 };
 
 export const update = {

@@ -4,10 +4,16 @@
 import { button, h, until } from '../dom';
 import { download, pageBlob } from '../page';
 import { heading, isEscape, show } from '../screen';
-import { desin, last } from '../texts';
+import { desin, last, share } from '../texts';
+import { shareBox } from './share';
 import type { WrittenPage } from './filemirevo';
 
-export function lastScreen(page: WrittenPage, modern: boolean): Promise<void> {
+// `shareText` gives the answers as text or Markdown for 共有….
+export function lastScreen(
+  page: WrittenPage,
+  modern: boolean,
+  shareText: (markdown: boolean) => string,
+): Promise<void> {
   const url = URL.createObjectURL(pageBlob(page.bytes, modern));
   const fileLink = h('a', { href: url, download: page.fileName, class: 'file' }, page.fileName);
   const open = h(
@@ -16,6 +22,11 @@ export function lastScreen(page: WrittenPage, modern: boolean): Promise<void> {
     last.open,
   );
   const ok = button(last.ok, { class: 'default' });
+  const shareButton = button(share.open, { title: share.openTip });
+  shareButton.addEventListener('click', async () => {
+    await shareBox(shareText, page.fileName);
+    shareButton.focus();
+  });
   const label = modern ? desin.modern : desin.classic;
   return until<void>((settle) => {
     const finish = () => {
@@ -32,7 +43,7 @@ export function lastScreen(page: WrittenPage, modern: boolean): Promise<void> {
         h('p', { class: 'edition-note' }, last.edition(label)),
         h('p', { class: 'file-line' }, fileLink, ' ', open),
         h('p', { class: 'note' }, last.notSaved(page.fileName)),
-        h('div', { class: 'buttons' }, ok),
+        h('div', { class: 'buttons' }, ok, shareButton),
       ],
       focus: ok,
       onKey: (event) => {

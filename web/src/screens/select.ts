@@ -8,7 +8,18 @@ import { common, select } from '../texts';
 
 export interface SetTitle {
   title: string;
+  /** The sample set's file on the site; "" for a set the user imported. */
   file: string;
+  imported?: boolean;
+}
+
+// The sets the user imported, listed under their own genre.
+export interface Imports {
+  list(): Promise<SetTitle[]>;
+  /** The title imported, or null (the reason has been told). */
+  importFile(file: File): Promise<string | null>;
+  /** False when it was kept (the reason has been told, or the user said no). */
+  remove(title: string): Promise<boolean>;
 }
 
 export interface Genre {
@@ -19,25 +30,70 @@ export interface Genre {
 const collator = new Intl.Collator('ja', { sensitivity: 'accent' });
 
 // The set chosen, or null when the screen is cancelled.
-export function selectScreen(catalogue: Genre[]): Promise<SetTitle | null> {
+export function selectScreen(sampleSets: Genre[], imports: Imports): Promise<SetTitle | null> {
   const genreId = newId('genre');
   const titlesId = newId('titles');
-  const genreBox = h('select', { id: genreId }, h('option', { value: '' }, ''));
-  catalogue.forEach((genre, index) => genreBox.append(h('option', { value: index }, genre.genre)));
+  const genreBox = h('select', { id: genreId });
   const titleList = h('select', { id: titlesId, size: 8, class: 'titles' });
+  let catalogue = sampleSets;
   let shown: SetTitle[] = [];
 
-  genreBox.addEventListener('change', () => {
+  const showGenres = async () => {
+    const mine = await imports.list();
+    catalogue = mine.length ? [...sampleSets, { genre: select.importedGenre, titles: mine }] : sampleSets;
+    const chosen = genreBox.value;
+    genreBox.replaceChildren(
+      h('option', { value: '' }, ''),
+      ...catalogue.map((genre, index) => h('option', { value: index }, genre.genre)),
+    );
+    genreBox.value = catalogue[Number(chosen)] ? chosen : '';
+  };
+  const showTitles = (chosenTitle = '') => {
     const genre = catalogue[Number(genreBox.value)];
-    if (genreBox.value === '' || !genre) return;
+    shown = genreBox.value === '' || !genre ? [] : [...genre.titles].sort((a, b) => collator.compare(a.title, b.title));
     // The list keeps its titles sorted, whatever the catalogue's order.
-    shown = [...genre.titles].sort((a, b) => collator.compare(a.title, b.title));
     titleList.replaceChildren(...shown.map((set, i) => h('option', { value: i }, set.title)));
-    titleList.selectedIndex = -1;
+    titleList.selectedIndex = shown.findIndex((set) => set.title === chosenTitle);
+    updateRemove();
+  };
+  genreBox.addEventListener('change', () => {
+    if (genreBox.value !== '') showTitles();
   });
 
   const confirm = button(select.confirm, { type: 'submit', class: 'default' });
   const cancel = button(common.cancel);
+  const importButton = button(select.importList, { title: select.importTip });
+  const removeButton = button(select.removeSet, { disabled: true });
+  const chooser = h('input', { type: 'file', accept: '.txt,text/plain', hidden: true, tabindex: -1 });
+  const updateRemove = () => {
+    removeButton.disabled = !shown[titleList.selectedIndex]?.imported;
+  };
+  titleList.addEventListener('change', updateRemove);
+  importButton.addEventListener('click', () => chooser.click());
+  chooser.addEventListener('change', async () => {
+    const file = chooser.files?.[0];
+    chooser.value = '';
+    if (!file) return;
+    const title = await imports.importFile(file);
+    if (title === null) {
+      importButton.focus();
+      return;
+    }
+    await showGenres();
+    genreBox.value = String(catalogue.length - 1);
+    showTitles(title);
+    titleList.focus();
+  });
+  removeButton.addEventListener('click', async () => {
+    const set = shown[titleList.selectedIndex];
+    if (!set?.imported) return;
+    if (await imports.remove(set.title)) {
+      await showGenres();
+      showTitles();
+    }
+    (genreBox.value === '' ? genreBox : titleList).focus();
+  });
+  void showGenres();
   const form = h(
     'form',
     {},
@@ -49,6 +105,7 @@ export function selectScreen(catalogue: Genre[]): Promise<SetTitle | null> {
     ),
     h('div', { class: 'field' }, h('label', { for: titlesId }, select.titles), titleList),
     h('div', { class: 'buttons' }, confirm, cancel),
+    h('div', { class: 'buttons' }, importButton, removeButton, chooser),
   );
 
   return until((settle) => {
