@@ -139,7 +139,7 @@ try {
     const downloads = await catchDownloads(browser, join(scratch, 'downloads'));
     const page = await openSite(browser, server.origin);
     if ((await afterCreate(page)) !== 'resume') throw new Error('the two drafts are not listed');
-    const rows = await page.$$eval('main select option', (options) => options.map((o) => o.textContent));
+    const rows = await page.$$eval('main fieldset label', (labels) => labels.map((l) => l.textContent));
     const at = rows.findIndex((row) => row.startsWith(`${kFirst.title}　質問31まで　`));
     if (at < 0 || !rows.some((row) => row.startsWith(`${kSecond.title}　質問4まで　`))) {
         throw new Error(`the drafts listed: ${JSON.stringify(rows)}`);

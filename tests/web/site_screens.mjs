@@ -7,7 +7,7 @@
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 
-import { chord, control, launch, openSite, waitForScreen } from './site_helpers.mjs';
+import { chord, control, declineDrafts, launch, openSite, waitForScreen } from './site_helpers.mjs';
 import { serveFolder } from './static_server.mjs';
 
 const [siteArg, outArg, sizeArg = '375x740', prefix = '', scheme] = process.argv.slice(2);
@@ -77,7 +77,7 @@ try {
     // Two passes left behind, as a phone drops a tab: their drafts are offered.
     for (const title of [2, 3]) {
         await page.keyboard.press('Enter');
-        await waitForScreen(page, 'select');
+        await declineDrafts(page);
         for (let i = 0; i < 5; i++) await page.keyboard.press('ArrowDown');
         await page.keyboard.press('Tab');
         for (let i = 0; i < title; i++) await page.keyboard.press('ArrowDown');

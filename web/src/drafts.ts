@@ -169,8 +169,11 @@ export class DraftKeeper {
       this.pending = null;
       const record: StoredDraft = { id: this.id, saved: Date.now(), bytes };
       if (this.page) record.page = this.page;
+      const started = performance.now();
       try {
         await write(kDrafts, (objects) => objects.put(record));
+        // For the benchmark: how long a save took, and how large the draft was.
+        performance.measure('mirevo:draft-save', { start: started, detail: { bytes: bytes.length } });
         if (!persistenceAsked) {
           persistenceAsked = true;
           void navigator.storage?.persist?.().catch(() => false);

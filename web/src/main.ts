@@ -301,7 +301,12 @@ async function resumeDraft(site: Site, draft: Usable, state: PassState): Promise
 // The questions, the design, the file name and the written page: the rest
 // of every pass, its draft saved as it goes.
 async function answerAndWrite(pass: Pass, state: PassState, keeper: DraftKeeper, designs: string[]): Promise<void> {
-  const saveDraft = () => keeper.save(pass.draft(state.qNo));
+  const saveDraft = () => {
+    const started = performance.now();
+    const draft = pass.draft(state.qNo);
+    performance.measure('mirevo:draft-encode', { start: started });
+    keeper.save(draft);
+  };
   if (!(await answerScreen(pass, state, saveDraft))) {
     await keeper.discard(); // the user confirmed that the answers go
     return;

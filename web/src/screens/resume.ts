@@ -33,14 +33,25 @@ export function describe(row: ResumeRow): string {
 // `remove` removes the draft of a row; false when it could not (it has then
 // said why).
 export function resumeScreen(rows: ResumeRow[], remove: (index: number) => Promise<boolean>): Promise<ResumeChoice> {
-  const listId = newId('drafts');
-  const list = h('select', { id: listId, size: Math.min(8, Math.max(2, rows.length)), class: 'titles' });
+  // Radios rather than a list box, so that a long title wraps on a phone.
+  const group = newId('drafts');
+  const list = h('fieldset', { class: 'drafts' }, h('legend', {}, texts.list));
   let shown = rows.map((_, i) => i);
-  const fill = () => {
-    list.replaceChildren(...shown.map((index) => h('option', { value: index }, describe(rows[index]!))));
-    list.selectedIndex = shown.length ? 0 : -1;
+  const radios = new Map<number, HTMLInputElement>();
+  const fill = (chosen: number) => {
+    radios.clear();
+    list.replaceChildren(
+      list.firstElementChild as HTMLElement,
+      ...shown.map((index, at) => {
+        const input = h('input', { type: 'radio', name: group, value: index, checked: at === chosen });
+        radios.set(index, input);
+        return h('label', { class: 'choice' }, input, h('span', {}, describe(rows[index]!)));
+      }),
+    );
   };
-  fill();
+  fill(0);
+  const chosenAt = () => shown.findIndex((index) => radios.get(index)?.checked);
+  const focusChosen = () => radios.get(shown[Math.max(0, chosenAt())]!)?.focus();
   const resume = button(texts.resume, { type: 'submit', class: 'default' });
   const removeButton = button(texts.remove);
   const fresh = button(texts.newPass);
@@ -48,39 +59,42 @@ export function resumeScreen(rows: ResumeRow[], remove: (index: number) => Promi
   const form = h(
     'form',
     {},
-    h('div', { class: 'field' }, h('label', { for: listId }, texts.list), list),
-    h('div', { class: 'buttons' }, resume, removeButton, fresh, cancel),
+    list,
+    h('div', { class: 'buttons' }, resume, removeButton),
+    h('div', { class: 'buttons' }, fresh, cancel),
   );
   const lead = h('p', {}, texts.headingNote);
 
   return until<ResumeChoice>((settle) => {
+    // Enter on a draft goes on with it.
     list.addEventListener('keydown', (event) => {
       if (event.key === 'Enter') {
         event.preventDefault();
         form.requestSubmit();
       }
     });
-    list.addEventListener('dblclick', () => form.requestSubmit());
     form.addEventListener('submit', (event) => {
       event.preventDefault();
-      const index = shown[list.selectedIndex];
+      const index = shown[chosenAt()];
       if (index !== undefined) settle({ kind: 'resume', index });
     });
     removeButton.addEventListener('click', async () => {
-      const at = list.selectedIndex;
+      const at = chosenAt();
       const index = shown[at];
       if (index === undefined) return;
       // A hundred answers go with it: Enter keeps them.
       const sure = await ask(texts.removeQuestion + describe(rows[index]!), texts.removeTitle, true);
-      list.focus();
-      if (!sure || !(await remove(index))) return;
+      if (!sure || !(await remove(index))) {
+        focusChosen();
+        return;
+      }
       shown = shown.filter((i) => i !== index);
       if (shown.length === 0) {
         settle({ kind: 'new' }); // nothing left to go on with
         return;
       }
-      fill();
-      list.selectedIndex = Math.min(at, shown.length - 1);
+      fill(Math.min(at, shown.length - 1));
+      focusChosen();
     });
     fresh.addEventListener('click', () => settle({ kind: 'new' }));
     cancel.addEventListener('click', () => settle({ kind: 'cancel' }));
@@ -88,7 +102,7 @@ export function resumeScreen(rows: ResumeRow[], remove: (index: number) => Promi
       name: 'resume',
       heading: heading(texts.heading),
       body: [lead, form],
-      focus: list,
+      focus: radios.get(shown[0]!),
       onKey: (event) => {
         if (isEscape(event)) settle({ kind: 'cancel' });
       },

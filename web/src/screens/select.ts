@@ -105,7 +105,7 @@ export function selectScreen(sampleSets: Genre[], imports: Imports): Promise<Set
     ),
     h('div', { class: 'field' }, h('label', { for: titlesId }, select.titles), titleList),
     h('div', { class: 'buttons' }, confirm, cancel),
-    h('div', { class: 'buttons' }, importButton, removeButton, chooser),
+    h('div', { class: 'buttons long' }, importButton, removeButton, chooser),
   );
 
   return until((settle) => {
