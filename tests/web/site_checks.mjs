@@ -28,6 +28,7 @@ import {
     launch,
     problems,
     openSite,
+    runAxe,
     waitForScreen,
 } from './site_helpers.mjs';
 import { serveFolder } from './static_server.mjs';
@@ -41,13 +42,6 @@ const scratch = resolve(scratchArg);
 const setsFolder = resolve(here, '../../data/q_mat');
 const answersFile = join(here, 'hostile_answers.txt');
 const answers = readFileSync(answersFile, 'utf8').split(/\r?\n/).slice(0, 100);
-const axeSource = readFileSync(join(here, 'node_modules/axe-core/axe.min.js'), 'utf8');
-const kAxeOptions = {
-    runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 'best-practice'] },
-    resultTypes: ['violations'],
-    // The previews are the pages' own, checked by the page checks.
-    iframes: false,
-};
 const kSet = { genre: 'その他', title: '何処かに繋がる１００の希望' };
 const failures = [];
 const fail = (text) => failures.push(text);
@@ -61,17 +55,6 @@ function nativePage({ title, design, modern, noindex, name }, answersPath = answ
 }
 
 // ------------------------------------------------------------ every screen
-
-async function runAxe(page) {
-    await page.evaluate(axeSource);
-    return page.evaluate(async (options) => {
-        // eslint-disable-next-line no-undef
-        const result = await axe.run(document, options);
-        return result.violations.map(
-            (v) => `${v.id}: ${v.help} at ${v.nodes.map((n) => n.target.join(' ')).slice(0, 3).join(', ')}`,
-        );
-    }, kAxeOptions);
-}
 
 // What a phone's reader runs into: sideways scrolling, small targets, small text.
 function phoneLayout() {

@@ -1,6 +1,6 @@
 #!/usr/bin/env node
-// The browser edition's drafts, as a phone loses a tab: 30 answers, then the
-// browser killed (no polite close) and started again on the same profile:
+// The browser edition's drafts, as a phone loses a tab: 30 answers and a
+// 31st typed (saved after the pause in typing), then the browser killed (no polite close) and started again on the same profile:
 // the draft is offered, 再開 goes on at question 31 and the page written
 // equals mirevo-page's. A second tab keeps a draft of its own and is never
 // offered the first one's. A save the storage refuses (its quota forced)
@@ -23,6 +23,7 @@ import {
     loadModule,
     openSite,
     problems,
+    runAxe,
     waitForScreen,
 } from './site_helpers.mjs';
 import { serveFolder } from './static_server.mjs';
@@ -72,14 +73,17 @@ function storedDrafts(page) {
     );
 }
 
-async function waitForDraftAt(page, question) {
+async function waitForDraft(page, wanted, what = 'the draft wanted') {
     for (const started = Date.now(); Date.now() - started < 60_000; ) {
         const drafts = await storedDrafts(page);
-        if (drafts.some((d) => d.question === question)) return drafts;
+        if (drafts.some(wanted)) return drafts;
         await page.waitForNetworkIdle({ idleTime: 100 }).catch(() => undefined);
     }
-    throw new Error(`no draft at question ${question} was saved`);
+    throw new Error(`${what} was never saved`);
 }
+
+const waitForDraftAt = (page, question) =>
+    waitForDraft(page, (d) => d.question === question, `a draft at question ${question}`);
 
 async function answerSome(page, from, to) {
     for (let n = from; n <= to; n++) {
@@ -120,6 +124,9 @@ try {
     await keyboardToQuestions(first, kFirst);
     await answerSome(first, 1, 30);
     await waitForDraftAt(first, 31);
+    // Typed, then a pause: saved with no 次へ.
+    await first.keyboard.sendCharacter('途中まで');
+    await waitForDraft(first, (d) => d.text.includes('\nanswer 31 '));
 
     const second = await openSite(browser, server.origin);
     const offered = await afterCreate(second);
@@ -144,13 +151,16 @@ try {
     if (at < 0 || !rows.some((row) => row.startsWith(`${kSecond.title}　質問4まで　`))) {
         throw new Error(`the drafts listed: ${JSON.stringify(rows)}`);
     }
+    for (const v of await runAxe(page)) fail(`the drafts listed: axe ${v}`);
     for (let i = 0; i < at; i++) await page.keyboard.press('ArrowDown');
     await page.keyboard.press('Enter'); // 再開
     await waitForScreen(page, 'answer');
     const shown = await page.$eval('button.jump', (b) => b.textContent);
     if (shown !== 'Q 31 / 100') fail(`再開 went on at ${shown}, not question 31`);
     const kept = await page.$eval('textarea', (box) => box.value);
-    if (kept !== '') fail(`question 31 holds ${JSON.stringify(kept)}`);
+    if (kept !== '途中まで') fail(`question 31 holds ${JSON.stringify(kept)}, not what was typed before the kill`);
+    await page.$eval('textarea', (box) => box.select());
+    await page.keyboard.press('Backspace');
     await answerSome(page, 31, 100);
     const designs = await page.$$eval('fieldset.designs input', (inputs) => inputs.map((i) => i.value));
     const pass = { ...kFirst, designs, design: designs[3], modern: true, noindex: false, name: 'resumed' };
@@ -162,6 +172,7 @@ try {
     await browser.defaultBrowserContext().overridePermissions(server.origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
     await (await control(page, 'button', '共有…')).click();
     await (await control(page, 'radio', 'Markdown')).click();
+    for (const v of await runAxe(page)) fail(`共有…: axe ${v}`);
     await (await control(page, 'button', 'コピー')).click();
     await page.waitForFunction(() => document.querySelector('dialog .status')?.textContent);
     const copyStatus = await page.$eval('dialog .status', (p) => p.textContent);

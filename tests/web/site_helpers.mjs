@@ -246,3 +246,23 @@ export async function problems(page) {
     );
     return [...page.problems, ...violations.map((v) => `the site's policy stopped ${v}`)];
 }
+
+const axeSource = readFileSync(join(here, 'node_modules/axe-core/axe.min.js'), 'utf8');
+const kAxeOptions = {
+    runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 'best-practice'] },
+    resultTypes: ['violations'],
+    // The previews are the pages' own, checked by the page checks.
+    iframes: false,
+};
+
+// axe-core's violations on the page as it is now, one line each.
+export async function runAxe(page) {
+    await page.evaluate(axeSource);
+    return page.evaluate(async (options) => {
+        // eslint-disable-next-line no-undef
+        const result = await axe.run(document, options);
+        return result.violations.map(
+            (v) => `${v.id}: ${v.help} at ${v.nodes.map((n) => n.target.join(' ')).slice(0, 3).join(', ')}`,
+        );
+    }, kAxeOptions);
+}

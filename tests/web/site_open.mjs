@@ -5,7 +5,8 @@
 // under the same name; with one answer changed, they equal mirevo-page's page
 // with that answer. A page changed by hand is taken only when the user
 // agrees (いいえ, the default, keeps it out); a file that is no page is
-// refused with the desktop's message. One browser for all.
+// refused with the desktop's message; an edit pass left behind is offered
+// by its page's name and goes on to the same page. One browser for all.
 //   node site_open.mjs SITE_FOLDER MIREVO_PAGE SCRATCH_FOLDER
 
 import { execFileSync } from 'node:child_process';
@@ -62,10 +63,10 @@ async function openFile(page, name, bytes, dropped = false) {
 
 // From the opened page's first question to its download, changing answer 1
 // to `first` when given.
-async function passOver(page, downloads, fileName, first) {
+async function passOver(page, downloads, fileName, first, from = 1) {
     await waitForScreen(page, 'answer');
     const shown = await page.$eval('button.jump', (b) => b.textContent);
-    if (shown !== 'Q 1 / 100') fail(`${fileName} opened at ${shown}`);
+    if (shown !== `Q ${from} / 100`) fail(`${fileName} opened at ${shown}`);
     if (first !== undefined) {
         await page.$eval('textarea', (box) => box.select());
         await page.keyboard.press('Backspace');
@@ -130,6 +131,37 @@ try {
         const want = nativePage(`want-${i}`, options, changedAnswers);
         if (!got.equals(want)) fail(`${options.design} ${kind.label}: one answer changed differs from mirevo-page's page`);
     }
+
+    // An edit pass left behind (the tab reloaded) is offered as the page's
+    // edit, and goes on with the page's questions to the same page.
+    const options = { design: designs[7], edition: 'modern' };
+    await openFile(page, 'again.html', nativePage('again', options));
+    await waitForScreen(page, 'answer');
+    await page.$eval('textarea', (box) => box.select());
+    await page.keyboard.press('Backspace');
+    await page.keyboard.sendCharacter(kChanged);
+    await page.evaluate(() => document.querySelector('main button.default').click());
+    await page.evaluate(() => document.querySelector('main button.default').click());
+    await page.waitForFunction(() => document.querySelector('button.jump')?.textContent === 'Q 3 / 100');
+    await page.waitForFunction(
+        () =>
+            new Promise((resolve) => {
+                const open = indexedDB.open('mirevo');
+                open.onsuccess = () => {
+                    const all = open.result.transaction('drafts').objectStore('drafts').getAll();
+                    all.onsuccess = () => resolve(all.result.some((d) => /\nquestion 3\n/.test(new TextDecoder('latin1').decode(d.bytes))));
+                };
+            }),
+    );
+    await page.reload({ waitUntil: 'load' });
+    await waitForScreen(page, 'start');
+    await page.keyboard.press('Enter'); // 作成
+    const offered = await (await page.waitForSelector('dialog[open] .box-text')).evaluate((p) => p.textContent);
+    if (!offered.startsWith('前回の続きがあります（again.html の編集、質問3まで）')) fail(`an edit pass's draft offered as ${offered}`);
+    await page.keyboard.press('Enter'); // はい
+    await waitForScreen(page, 'answer');
+    const again = await passOver(page, downloads, 'again.html', undefined, 3);
+    if (!again.equals(nativePage('again-want', options, changedAnswers))) fail('the edit pass gone on with differs from mirevo-page\'s page');
 
     // Changed by hand: the box asks, and いいえ (the default, Enter) keeps it out.
     const written = nativePage('hand', { design: designs[0], edition: 'classic' });
