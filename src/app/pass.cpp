@@ -2,6 +2,10 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFutureWatcher>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 
@@ -75,8 +79,6 @@ void report_unusable(const drafts::Store& store, const drafts::Found& found, QWi
                         : QStringLiteral("\nファイルは %1 に移しました。").arg(shown_path(aside))));
 }
 
-// Which of `usable` to go on with: the one box for a single draft, the list
-// for several. Nothing to start a new pass.
 // What the user does with the drafts offered: go on with one, start a new
 // pass, or go back to the main screen.
 struct DraftChoice {
@@ -84,8 +86,41 @@ struct DraftChoice {
     std::size_t index = 0;
 };
 
+std::vector<screens::resume_list::Row> rows_of(const std::vector<drafts::Found>& usable) {
+    std::vector<screens::resume_list::Row> rows;
+    for (const drafts::Found& found : usable) {
+        rows.push_back({title_of(found.draft), found.draft.question,
+                        QDateTime::fromSecsSinceEpoch(found.saved)});
+    }
+    return rows;
+}
+
+// Removes a listed draft, saying why when it cannot.
+bool remove_listed(const drafts::Store& store, const drafts::Found& found, QWidget* owner) {
+    std::optional<drafts::Held> held = store.take(found.name);
+    const drafts::DraftStatus removed =
+        held ? held->remove() : fail(drafts::DraftReason::cannot_remove);
+    if (!removed) {
+        widgets::msgbox::warn(owner,
+                              QStringLiteral("この続きを削除できませんでした。") +
+                                  (held ? widgets::system_reason(removed.error().sys_errno)
+                                        : QStringLiteral("別のウィンドウで使われています。")));
+        return false;
+    }
+    return true;
+}
+
+DraftChoice choice_of(const screens::resume_list& list, int result) {
+    if (result == QDialog::Accepted && list.chosen() >= 0)
+        return {DraftChoice::resume, std::size_t(list.chosen())};
+    return {result == QDialog::Rejected ? DraftChoice::cancel : DraftChoice::new_pass};
+}
+
+// Which of `usable` to go on with: the one box for a single draft, the list
+// for several; none starts a new pass.
 DraftChoice choose_draft(const drafts::Store& store, const std::vector<drafts::Found>& usable,
                          QWidget* owner) {
+    if (usable.empty()) return {DraftChoice::new_pass};
     if (usable.size() == 1) {
         const drafts::Draft& draft = usable.front().draft;
         const QString question =
@@ -98,31 +133,60 @@ DraftChoice choose_draft(const drafts::Store& store, const std::vector<drafts::F
         if (!widgets::msgbox::ask(owner, question, QString())) return {DraftChoice::new_pass};
         return {DraftChoice::resume, 0};
     }
-    std::vector<screens::resume_list::Row> rows;
-    for (const drafts::Found& found : usable) {
-        rows.push_back({title_of(found.draft), found.draft.question,
-                        QDateTime::fromSecsSinceEpoch(found.saved)});
+    screens::resume_list list(
+        rows_of(usable),
+        [&](int row) { return remove_listed(store, usable[std::size_t(row)], owner); }, owner);
+    return choice_of(list, list.exec());
+}
+
+// The drafts that can be taken up among those found; the others are reported.
+std::vector<drafts::Found> usable_of(const drafts::Store& store, std::vector<drafts::Found> found,
+                                     QWidget* owner) {
+    std::vector<drafts::Found> usable;
+    for (drafts::Found& each : found) {
+        if (problem_of(each).isEmpty()) {
+            usable.push_back(std::move(each));
+        } else {
+            report_unusable(store, each, owner);
+        }
+    }
+    return usable;
+}
+
+// A drafts folder this small is read at once: well within a frame.
+constexpr std::size_t kFilesReadAtOnce = 256;
+// How long 作成 waits for the drafts of a larger folder before it shows their
+// list while they are still looked for: less than a frame, so that the screen
+// never seems stuck.
+std::chrono::milliseconds g_draft_patience{5};
+
+// A folder with more files is read off the screen's thread (it may hold
+// thousands that are not drafts). Usually the drafts are there within a
+// frame, and the pass goes on as if it had waited; else the list shows at
+// once, saying that it is looking, and fills once they are found. `usable`
+// gets the drafts that can be taken up.
+DraftChoice look_for_drafts(const drafts::Store& store, std::vector<drafts::Found>& usable,
+                            QWidget* owner) {
+    if (store.holds_fewer_than(kFilesReadAtOnce)) {
+        usable = usable_of(store, store.free_drafts(), owner);
+        return choose_draft(store, usable, owner);
+    }
+    QThreadPool pool;  // waits for the search, should the user leave before it ends
+    QFuture<std::vector<drafts::Found>> search =
+        QtConcurrent::run(&pool, [&store] { return store.free_drafts(); });
+    if (g_draft_patience.count() > 0 && pool.waitForDone(int(g_draft_patience.count()))) {
+        usable = usable_of(store, search.result(), owner);
+        return choose_draft(store, usable, owner);
     }
     screens::resume_list list(
-        std::move(rows),
-        [&](int row) {
-            std::optional<drafts::Held> held = store.take(usable[std::size_t(row)].name);
-            const drafts::DraftStatus removed =
-                held ? held->remove() : fail(drafts::DraftReason::cannot_remove);
-            if (!removed) {
-                widgets::msgbox::warn(
-                    owner, QStringLiteral("この続きを削除できませんでした。") +
-                               (held ? widgets::system_reason(removed.error().sys_errno)
-                                     : QStringLiteral("別のウィンドウで使われています。")));
-                return false;
-            }
-            return true;
-        },
-        owner);
-    const int result = list.exec();
-    if (result == QDialog::Accepted && list.chosen() >= 0)
-        return {DraftChoice::resume, std::size_t(list.chosen())};
-    return {result == QDialog::Rejected ? DraftChoice::cancel : DraftChoice::new_pass};
+        [&](int row) { return remove_listed(store, usable[std::size_t(row)], owner); }, owner);
+    QFutureWatcher<std::vector<drafts::Found>> watcher;
+    QObject::connect(&watcher, &QFutureWatcherBase::finished, &list, [&] {
+        usable = usable_of(store, search.result(), &list);
+        list.fill(rows_of(usable));
+    });
+    watcher.setFuture(search);
+    return choice_of(list, list.exec());
 }
 
 // The draft a pass goes on from, if any; or the user went back to the main screen.
@@ -138,15 +202,7 @@ struct Offered {
 Offered offer_drafts(DraftKeeper& keeper, QWidget* owner) {
     const drafts::Store store;
     std::vector<drafts::Found> usable;
-    for (drafts::Found& found : store.free_drafts()) {
-        if (problem_of(found).isEmpty()) {
-            usable.push_back(std::move(found));
-        } else {
-            report_unusable(store, found, owner);
-        }
-    }
-    if (usable.empty()) return {};
-    const DraftChoice chosen = choose_draft(store, usable, owner);
+    const DraftChoice chosen = look_for_drafts(store, usable, owner);
     if (chosen.kind != DraftChoice::resume) return {chosen.kind == DraftChoice::cancel, {}};
     std::optional<drafts::Held> held = store.take(usable[chosen.index].name);
     if (!held) {
@@ -323,6 +379,10 @@ void run_edit_pass(WizardRecord& record, const std::filesystem::path& page, QWid
                            Questions::in_record))
         return;
     design_and_write(record, keeper, main_screen);
+}
+
+void set_draft_patience(std::chrono::milliseconds patience) {
+    g_draft_patience = patience;
 }
 
 void drive_passes(screens::start& main_screen, WizardRecord& record) {

@@ -9,6 +9,7 @@
 // answers, and a pass can go on from the draft an earlier run left. A pass
 // can also edit a page written before, starting at its first question.
 
+#include <chrono>
 #include <filesystem>
 
 #include "record/wizard_record.h"
@@ -28,6 +29,11 @@ void run_pass(WizardRecord& record, QWidget* main_screen);
 // page's design and edition are chosen, and it is written back where it came
 // from unless the user names another file.
 void run_edit_pass(WizardRecord& record, const std::filesystem::path& page, QWidget* main_screen);
+
+// How long a pass waits for the drafts to be found before it shows their list
+// while they are still looked for (a frame's time; 0: never waits). Tests set
+// it to see either way.
+void set_draft_patience(std::chrono::milliseconds patience);
 
 // Runs the passes that `main_screen` asks for over `record`.
 void drive_passes(screens::start& main_screen, WizardRecord& record);

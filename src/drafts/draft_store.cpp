@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <random>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 
 #include "files/descriptor.h"
@@ -30,6 +32,8 @@ constexpr std::string_view kNamePrefix = "draft-";
 constexpr std::string_view kLockSuffix = ".lock";
 // What a finished draft holds when the folder would not let it be removed.
 constexpr std::string_view kFinished = "mirevo-draft finished\n";
+// How every draft file begins, finished ones too.
+constexpr std::string_view kMagic = "mirevo-draft ";
 
 // "draft", or "draft-" and letters, digits and dashes: never a lock, a
 // set-aside draft or a temporary file.
@@ -202,6 +206,26 @@ std::string new_name() {
     return std::string(kNamePrefix) + stamp_now() + "-" + tail;
 }
 
+// What one cheap look at a file with a draft's name tells, without a lock.
+enum class Kind {
+    maybe_draft,  // starts as a draft does, or is no regular file: read it under its lock
+    junk,         // a regular file that cannot be a draft: passed over, never locked
+    gone,
+};
+
+// Opens the file (no link followed, no FIFO waited on) and reads just its head.
+Kind look_at(int folder_fd, const std::string& name) {
+    Fd file(::openat(folder_fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (file.get() < 0) return errno == ENOENT ? Kind::gone : Kind::maybe_draft;
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return Kind::maybe_draft;
+    if (info.st_size < off_t(kMagic.size()) || info.st_size > off_t(kMostBytes)) return Kind::junk;
+    char head[kMagic.size()];
+    const ssize_t n = ::pread(file.get(), head, sizeof head, 0);
+    if (n < 0) return Kind::maybe_draft;  // cannot tell: read and reported under the lock
+    return std::string_view(head, std::size_t(n)) == kMagic ? Kind::maybe_draft : Kind::junk;
+}
+
 std::vector<std::string> names_in(const fs::path& folder) {
     std::vector<std::string> names;
     DIR* listing = ::opendir(folder.c_str());
@@ -271,26 +295,32 @@ DraftStatus Held::remove() {
 
 Store::Store(fs::path folder) : folder_(std::move(folder)) {}
 
+// A file with a draft's name is first looked at without a lock; only what may
+// be a draft is locked and read, so a folder full of other files costs one
+// small read each and gets no lock file beside them.
 std::vector<Found> Store::free_drafts() const {
     std::vector<Found> found;
     if (!usable_folder(folder_)) return found;
+    const Fd folder_fd(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (folder_fd.get() < 0) return found;
     const std::vector<std::string> names = names_in(folder_);
+    const std::unordered_set<std::string_view> present(names.begin(), names.end());
     for (const std::string& name : names) {
-        const bool stale_lock = name.ends_with(kLockSuffix) &&
-                                is_draft_name(name.substr(0, name.size() - kLockSuffix.size()));
-        if (stale_lock) {
-            // The lock of a draft that is gone, left by a program that ended.
-            const std::string draft = name.substr(0, name.size() - kLockSuffix.size());
-            struct stat info {};
-            int fd = -1;
-            if (::lstat((folder_ / draft).c_str(), &info) != 0 && errno == ENOENT &&
-                lock(folder_, draft, fd) == LockResult::taken) {
-                const bool still_gone = ::lstat((folder_ / draft).c_str(), &info) != 0;
-                unlock(folder_, draft, fd, still_gone);
-            }
+        if (name.ends_with(kLockSuffix)) {
+            clear_stale_lock(name.substr(0, name.size() - kLockSuffix.size()));
             continue;
         }
         if (!is_draft_name(name)) continue;
+        switch (look_at(folder_fd.get(), name)) {
+            case Kind::gone:
+                continue;
+            case Kind::junk:
+                // Earlier versions locked every such file: the lock they left goes.
+                if (present.contains(name + std::string(kLockSuffix))) clear_junk_lock(name);
+                continue;
+            case Kind::maybe_draft:
+                break;
+        }
         int fd = -1;
         if (lock(folder_, name, fd) == LockResult::held_elsewhere) continue;
         bool finished = false;
@@ -309,6 +339,32 @@ std::vector<Found> Store::free_drafts() const {
     std::stable_sort(found.begin(), found.end(),
                      [](const Found& a, const Found& b) { return a.saved > b.saved; });
     return found;
+}
+
+bool Store::holds_fewer_than(std::size_t entries) const {
+    DIR* listing = ::opendir(folder_.c_str());
+    if (!listing) return true;
+    std::size_t seen = 0;
+    while (seen < entries && ::readdir(listing)) ++seen;
+    ::closedir(listing);
+    return seen < entries;
+}
+
+void Store::clear_stale_lock(const std::string& draft) const {
+    if (!is_draft_name(draft)) return;
+    // The lock of a draft that is gone, left by a program that ended.
+    struct stat info {};
+    int fd = -1;
+    if (::lstat((folder_ / draft).c_str(), &info) != 0 && errno == ENOENT &&
+        lock(folder_, draft, fd) == LockResult::taken) {
+        const bool still_gone = ::lstat((folder_ / draft).c_str(), &info) != 0;
+        unlock(folder_, draft, fd, still_gone);
+    }
+}
+
+void Store::clear_junk_lock(const std::string& name) const {
+    int fd = -1;
+    if (lock(folder_, name, fd) == LockResult::taken) unlock(folder_, name, fd, true);
 }
 
 std::optional<Held> Store::take(const std::string& name) const {

@@ -92,9 +92,17 @@ public:
     const std::filesystem::path& folder() const { return folder_; }
 
     // The drafts that no running program holds, newest first, those that
-    // cannot be used among them (see Found::problem). Clears away the locks
-    // and finished drafts that ended programs left.
+    // cannot be used among them (see Found::problem). A regular file with a
+    // draft's name that does not begin as a draft does (or is larger than
+    // any draft) is not one: it is passed over and left as it is. Clears away
+    // the locks and finished drafts that ended programs left. Takes time in
+    // proportion to the files with a draft's name, and blocks on nothing, so
+    // it may run on any thread.
     std::vector<Found> free_drafts() const;
+
+    // True when the folder holds fewer than `entries` files of any kind, or
+    // is missing; reads no more of its listing than that.
+    bool holds_fewer_than(std::size_t entries) const;
 
     // Holds draft `name` for this program's pass; nothing when another
     // program holds it or it is gone.
@@ -109,6 +117,9 @@ public:
     std::filesystem::path set_aside(const std::string& name) const;
 
 private:
+    void clear_stale_lock(const std::string& draft) const;
+    void clear_junk_lock(const std::string& name) const;
+
     std::filesystem::path folder_;
 };
 

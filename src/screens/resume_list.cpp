@@ -21,6 +21,7 @@ resume_list::resume_list(std::vector<Row> rows, std::function<bool(int row)> rem
       rows_(std::move(rows)),
       remove_(std::move(remove)),
       list_(new QListWidget(this)),
+      status_(new QLabel(this)),
       resume_(new QPushButton(QStringLiteral("再開"), this)),
       remove_button_(new QPushButton(QStringLiteral("削除"), this)) {
     setWindowTitle(QString::fromUtf8(kSubWindowCaption));
@@ -32,11 +33,10 @@ resume_list::resume_list(std::vector<Row> rows, std::function<bool(int row)> rem
     heading->setTextFormat(Qt::PlainText);
     heading->setBuddy(list_);
     list_->setAccessibleName(QStringLiteral("前回の続き"));
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-        list_->addItem(describe(rows_[i]));
-        shown_.push_back(int(i));
-    }
-    list_->setCurrentRow(0);
+    status_->setObjectName(QStringLiteral("status"));
+    status_->setTextFormat(Qt::PlainText);
+    status_->hide();
+    list_rows();
 
     auto* buttons = new QDialogButtonBox(this);
     resume_->setDefault(true);
@@ -55,10 +55,44 @@ resume_list::resume_list(std::vector<Row> rows, std::function<bool(int row)> rem
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(heading);
     layout->addWidget(list_);
+    layout->addWidget(status_);
     layout->addWidget(buttons);
     resize(460, 260);
     list_->setFocus();
     update_buttons();
+}
+
+resume_list::resume_list(std::function<bool(int row)> remove, QWidget* parent)
+    : resume_list(std::vector<Row>{}, std::move(remove), parent) {
+    looking_ = true;
+    status_->setText(QStringLiteral("前回の続きを探しています…"));
+    status_->show();
+    // Read with the list, which holds the focus, until the drafts are there.
+    list_->setAccessibleDescription(status_->text());
+    update_buttons();
+}
+
+void resume_list::fill(std::vector<Row> rows) {
+    looking_ = false;
+    status_->hide();
+    list_->setAccessibleDescription(QString());
+    if (rows.empty()) {
+        done(kNewPass);
+        return;
+    }
+    rows_ = std::move(rows);
+    list_rows();
+    update_buttons();
+}
+
+void resume_list::list_rows() {
+    list_->clear();
+    shown_.clear();
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        list_->addItem(describe(rows_[i]));
+        shown_.push_back(int(i));
+    }
+    list_->setCurrentRow(0);
 }
 
 QString resume_list::describe(const Row& row) {
@@ -94,7 +128,7 @@ void resume_list::remove_chosen() {
 }
 
 void resume_list::update_buttons() {
-    const bool chosen_one = list_->currentRow() >= 0;
+    const bool chosen_one = !looking_ && list_->currentRow() >= 0;
     resume_->setEnabled(chosen_one);
     remove_button_->setEnabled(chosen_one);
 }

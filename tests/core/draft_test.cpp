@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <ostream>
@@ -551,28 +552,34 @@ TEST(DraftStore, TellsWhatEachDraftIsNewestFirstAndLeavesOtherFilesAlone) {
         {"draft-old", whole, Problem::none, 300},
         {"draft", whole, Problem::none, 200},
         {"draft-new", whole, Problem::none, 10},
-        {"draft-empty", "", Problem::not_a_draft, 100},
-        {"draft-html", "<HTML>\r\n", Problem::not_a_draft, 90},
         {"draft-cut", whole.substr(0, whole.size() / 2), Problem::damaged, 80},
         {"draft-newer", "mirevo-draft 3\nwhatever it holds\n", Problem::newer_version, 70},
-        {"draft-huge", whole + std::string(300 * 1024, 'z'), Problem::not_a_draft, 60},
     };
-    const Names others = {"notes.txt", "draft_x", "draft-", "draft-a.unreadable-20260101-000000",
-                          ".draft-b.tmp-Ab12Cd"};
+    // Files that only have a draft's name, and files without one.
+    const std::map<std::string, std::string> others = {
+        {"draft-empty", ""},
+        {"draft-html", "<HTML>\r\n"},
+        {"draft-short", "mirevo-dr"},
+        {"draft-huge", whole + std::string(300 * 1024, 'z')},
+        {"notes.txt", whole},
+        {"draft_x", whole},
+        {"draft-", whole},
+        {"draft-a.unreadable-20260101-000000", whole},
+        {".draft-b.tmp-Ab12Cd", whole},
+    };
     const auto now = fs::file_time_type::clock::now();
     for (const auto& d : drafts) {
         f.put(d.name, d.bytes);
         fs::last_write_time(f.folder() / d.name, now - std::chrono::seconds(d.age));
     }
-    for (const std::string& name : others) f.put(name, whole);
+    for (const auto& [name, bytes] : others) f.put(name, bytes);
 
     const std::vector<Found> found = f.store.free_drafts();
     std::vector<std::string> names;
     for (const Found& each : found) names.push_back(each.name);
-    EXPECT_EQ(names,
-              (std::vector<std::string>{"draft-new", "draft-huge", "draft-newer", "draft-cut",
-                                        "draft-html", "draft-empty", "draft", "draft-old"}))
-        << "newest first";
+    EXPECT_EQ(names, (std::vector<std::string>{"draft-new", "draft-newer", "draft-cut", "draft",
+                                               "draft-old"}))
+        << "newest first, drafts only";
     for (const auto& d : drafts) {
         for (const Found& each : found) {
             if (each.name != d.name) continue;
@@ -583,13 +590,49 @@ TEST(DraftStore, TellsWhatEachDraftIsNewestFirstAndLeavesOtherFilesAlone) {
         }
         EXPECT_EQ(test::read_file(f.folder() / d.name), d.bytes) << d.name << " stays as it was";
     }
-    for (const std::string& name : others) {
-        EXPECT_EQ(test::read_file(f.folder() / name), whole) << name;
+    Names left;
+    for (const auto& [name, bytes] : others) {
+        EXPECT_EQ(test::read_file(f.folder() / name), bytes) << name;
+        left.insert(name);
     }
-    // A file that only has a draft's name keeps no lock file beside it.
-    for (const std::string junk : {"draft-empty", "draft-html", "draft-huge"}) {
-        EXPECT_FALSE(std::filesystem::exists(f.folder() / (junk + ".lock"))) << junk;
+    for (const auto& d : drafts) left.insert({d.name, d.name + ".lock"});
+    EXPECT_EQ(test::names_in(f.folder()), left) << "a lock file beside the drafts alone";
+}
+
+// Thousands of files with drafts' names beside a few drafts, some with the
+// lock files that earlier versions left beside each: the drafts are all
+// listed, and the other files stay as they were and keep no lock file.
+TEST(DraftStore, AFolderFullOfOtherFilesListsTheDraftsAndLeavesTheRestAlone) {
+    const StoreFixture f;
+    Names drafts;
+    for (int n = 0; n < 5; ++n) {
+        const std::string name = "draft-real-" + std::to_string(n);
+        f.put(name, encode(numbered(n)));
+        drafts.insert(name);
     }
+    Names junk;
+    for (int n = 0; n < 3000; ++n) {
+        const std::string name = "draft-junk-" + std::to_string(n);
+        f.put(name, "junk " + std::to_string(n) + "\n");
+        junk.insert(name);
+    }
+    for (int n = 0; n < 100; ++n) f.put("draft-junk-" + std::to_string(n) + ".lock", "");
+
+    const std::vector<Found> found = f.store.free_drafts();
+    Names listed;
+    for (const Found& each : found) {
+        EXPECT_EQ(each.problem, Problem::none) << each.name;
+        listed.insert(each.name);
+    }
+    EXPECT_EQ(listed, drafts);
+    Names left = junk;
+    for (const std::string& name : drafts) left.insert({name, name + ".lock"});
+    EXPECT_EQ(test::names_in(f.folder()), left);
+    EXPECT_EQ(test::read_file(f.folder() / "draft-junk-2999"), "junk 2999\n");
+
+    EXPECT_FALSE(f.store.holds_fewer_than(256));
+    EXPECT_TRUE(f.store.holds_fewer_than(4000));
+    EXPECT_TRUE(StoreFixture().store.holds_fewer_than(1)) << "a missing folder holds nothing";
 }
 
 TEST(DraftStore, AHeldDraftIsNeitherOfferedNorTaken) {

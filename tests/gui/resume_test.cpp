@@ -7,8 +7,10 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <QLabel>
 #include <QListWidget>
 #include <QProcess>
+#include <QPushButton>
 #include <QTest>
 #include <cerrno>
 #include <chrono>
@@ -25,6 +27,7 @@
 #include "pass_steps.h"
 #include "questions/set_file.h"
 #include "record/edition_setting.h"
+#include "screens/resume_list.h"
 #include "screens/start.h"
 #include "widgets/previews.h"
 #include "wizard_harness.h"
@@ -495,6 +498,94 @@ private slots:
         QVERIFY2(script.done(), qPrintable(script.failure()));
         QVERIFY(boxes.shown().empty());
         QCOMPARE(draft_names(), (std::set<std::string>{"draft-newer", "draft-older"}));
+    }
+
+    // A folder with hundreds of other files named like drafts (and a lock an
+    // earlier version left beside one): the list shows, whether before the
+    // drafts are found or after, and lists the drafts alone; the keys go on
+    // with one; nothing else is reported, moved, locked or changed.
+    void drafts_among_other_files_data() {
+        QTest::addColumn<int>("patience_ms");
+        QTest::newRow("shown while looking") << 0;
+        QTest::newRow("shown once found") << 60000;
+    }
+    void drafts_among_other_files() {
+        QFETCH(int, patience_ms);
+        set_draft_patience(std::chrono::milliseconds(patience_ms));
+        plant(drafts::encode(sample_draft(20)), "draft-older");
+        fs::last_write_time(state_folder() / "draft-older",
+                            fs::file_time_type::clock::now() - std::chrono::hours(1));
+        plant(drafts::encode(sample_draft(30)), "draft-newer");
+        constexpr int kJunk = 400;
+        for (int n = 0; n < kJunk; ++n)
+            plant("junk " + std::to_string(n), "draft-" + std::to_string(n));
+        plant("", "draft-0.lock");
+        Boxes boxes;
+        int question = 0;
+        ModalScript script;
+        script
+            .then("resume_list",
+                  [&](QDialog* list_screen) {
+                      auto* list = list_screen->findChild<QListWidget*>();
+                      QCOMPARE(list->accessibleName(), QStringLiteral("前回の続き"));
+                      QTRY_COMPARE(list->count(), 2);
+                      QTRY_VERIFY(list->hasFocus());
+                      QTest::keyClick(list, Qt::Key_Down);
+                      QTest::keyClick(list, Qt::Key_Return);
+                  })
+            .then("answer", [&](QDialog* s) {
+                question = pass_->record->q_no;
+                s->done(QDialog::Rejected);
+            });
+        script.run([&] { click(&pass_->main_screen, widgets::ok); });
+        set_draft_patience(std::chrono::milliseconds(5));
+        QVERIFY2(script.done(), qPrintable(script.failure()));
+        QCOMPARE(question, 20);
+        QVERIFY(boxes.shown().empty());
+        QVERIFY(set_aside_drafts().isEmpty());
+        std::size_t files = 0;
+        for (const std::string& name : names_in(state_folder())) {
+            QVERIFY2(!name.ends_with(".lock") || name == "draft-newer.lock", name.c_str());
+            ++files;
+        }
+        QVERIFY(files >= kJunk);
+        QCOMPARE(read_file(state_folder() / "draft-399"), std::string("junk 399"));
+    }
+
+    // Before its drafts are found the list says so, to the eye and to a
+    // screen reader, and nothing can be resumed or removed; then it lists
+    // them, or ends as a new pass when there are none.
+    void the_list_says_that_it_is_looking() {
+        screens::resume_list list([](int) { return true; });
+        list.show();
+        auto* status = list.findChild<QLabel*>(QStringLiteral("status"));
+        auto* rows = list.findChild<QListWidget*>();
+        QVERIFY(status->isVisible());
+        QCOMPARE(status->text(), QStringLiteral("前回の続きを探しています…"));
+        QCOMPARE(rows->accessibleDescription(), status->text());
+        QTest::keyClick(rows, Qt::Key_Return);
+        QVERIFY(list.isVisible());
+        QCOMPARE(list.chosen(), -1);
+        for (auto* button : list.findChildren<QPushButton*>()) {
+            const bool needs_a_draft = button->text() == QStringLiteral("再開") ||
+                                       button->text() == QStringLiteral("削除");
+            QCOMPARE(button->isEnabled(), !needs_a_draft);
+        }
+
+        list.fill({{QStringLiteral("A"), 3, {}}, {QStringLiteral("B"), 9, {}}});
+        QVERIFY(!status->isVisible());
+        QVERIFY(rows->accessibleDescription().isEmpty());
+        QCOMPARE(rows->count(), 2);
+        QTest::keyClick(rows, Qt::Key_Down);
+        QTest::keyClick(rows, Qt::Key_Return);
+        QCOMPARE(list.result(), int(QDialog::Accepted));
+        QCOMPARE(list.chosen(), 1);
+
+        screens::resume_list empty([](int) { return true; });
+        empty.show();
+        empty.fill({});
+        QCOMPARE(empty.result(), screens::resume_list::kNewPass);
+        QVERIFY(!empty.isVisible());
     }
 
     // A draft from a newer version stays where it is, for that version.
