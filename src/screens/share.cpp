@@ -1,7 +1,6 @@
 #include "screens/share.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QDir>
@@ -14,7 +13,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QProgressDialog>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -27,6 +26,7 @@
 #include <optional>
 
 #include "pictures/answer_pictures.h"
+#include "pictures/picture_saver.h"
 #include "share/share_text.h"
 #include "text/encoding.h"
 #include "text/sjis.h"
@@ -133,17 +133,6 @@ std::filesystem::path native(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
 
-writer::WriteResult save_png(const QImage& picture, const QString& path) {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!picture.save(&buffer, "PNG")) {
-        return fail(writer::WriteReason::cannot_create, 0, "PNG に変換できませんでした");
-    }
-    return writer::write_file_atomically(
-        native(path), std::string_view(png.constData(), std::size_t(png.size())));
-}
-
 // A file of `bytes` at `path`, asking before it replaces one; nullopt when
 // the user keeps the old file.
 std::optional<writer::WriteResult> save_bytes(QWidget* owner, const QString& path,
@@ -204,6 +193,8 @@ share::share(const WizardRecord& record, const std::filesystem::path& page, QWid
       status_(new QLabel(this)),
       copy_(make_button(QStringLiteral("コピー"), "copy", this)),
       save_(make_button(QStringLiteral("保存…"), "save", this)),
+      stop_(make_button(QStringLiteral("中止"), "stop", this)),
+      progress_(new QProgressBar(this)),
       refresh_timer_(new QTimer(this)) {
     if (stem_.isEmpty()) stem_ = QStringLiteral("jikoshoukai");
     setWindowTitle(QString::fromUtf8(kSubWindowCaption));
@@ -219,6 +210,12 @@ share::share(const WizardRecord& record, const std::filesystem::path& page, QWid
     copy_->setToolTip(QStringLiteral("テキストをクリップボードに入れます"));
     connect(copy_, &QPushButton::clicked, this, &share::copy_text);
     connect(save_, &QPushButton::clicked, this, &share::save);
+    connect(stop_, &QPushButton::clicked, this, &share::stop_saving);
+    stop_->hide();
+    progress_->setObjectName(QStringLiteral("progress"));
+    progress_->setAccessibleName(QStringLiteral("画像の保存"));
+    progress_->setFormat(QStringLiteral("%v / %m"));
+    progress_->hide();
     refresh_timer_->setSingleShot(true);
     connect(refresh_timer_, &QTimer::timeout, this, &share::refresh);
     lay_out();
@@ -233,13 +230,16 @@ void share::lay_out() {
     QPushButton* close = make_button(QStringLiteral("閉じる"), "close", this);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     QWidget* format_choice = make_format_choice();
+    question_pane_ = make_question_pane();
     auto* panes = new QHBoxLayout;
-    panes->addWidget(make_question_pane(), 2);
+    panes->addWidget(question_pane_, 2);
     panes->addWidget(make_preview(), 3);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(copy_);
     buttons->addWidget(save_);
+    buttons->addWidget(stop_);
     buttons->addWidget(status_, 1);
+    buttons->addWidget(progress_);
     buttons->addWidget(close);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(format_choice);
@@ -257,6 +257,7 @@ void share::lay_out() {
                               picture_view_,
                               copy_,
                               save_,
+                              stop_,
                               close};
     for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
@@ -265,6 +266,7 @@ share::~share() = default;
 
 QWidget* share::make_format_choice() {
     auto* box = new QGroupBox(QStringLiteral("形式"), this);
+    format_box_ = box;
     auto* row = new QHBoxLayout(box);
     const std::pair<Format, const char*> choices[] = {
         {Format::text, "テキスト"}, {Format::markdown, "Markdown"}, {Format::pictures, "画像"}};
@@ -536,38 +538,88 @@ void share::save_pictures() {
     if (any_taken && !msgbox::ask_to_replace(this, QDir::toNativeSeparators(paths.front()))) {
         return;
     }
-    // Each picture is drawn, encoded and written in turn, with the screen kept
-    // alive between them: a long set takes some seconds, and may be stopped.
-    QProgressDialog progress(QStringLiteral("画像を保存しています…"), QStringLiteral("中止"), 0,
-                             count, this);
-    progress.setWindowTitle(windowTitle());
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
-    for (int i = 0; i < count; ++i) {
-        progress.setValue(i);
-        if (progress.wasCanceled()) {
-            status_->setText(
-                QStringLiteral("%1 枚のうち %2 枚を保存して中止しました").arg(count).arg(i));
-            return;
-        }
-        const writer::WriteResult outcome = save_png(pictures.draw(i), paths[i]);
-        if (!outcome) {
-            progress.reset();
-            QString text = failure_text(QStringLiteral("画像を保存できませんでした"), paths[i],
-                                        outcome.error());
-            if (i > 0) {
-                text += QStringLiteral("\n（%1 枚のうち %2 枚は保存しました）").arg(count).arg(i);
-            }
-            msgbox::warn(this, text);
-            return;
-        }
+    earlier_ = earlier;
+    saving_folder_ = folder;
+    saving_paths_ = paths;
+    saver_ = std::make_unique<pictures::PictureSaver>(pictures, paths);
+    connect(saver_.get(), &pictures::PictureSaver::progressed, this, &share::show_progress);
+    connect(saver_.get(), &pictures::PictureSaver::finished, this, &share::saved_pictures);
+    set_saving(true);
+    show_progress(0, count);
+    saver_->start();
+}
+
+bool share::saving() const {
+    return saver_ != nullptr;
+}
+
+// While the pictures are saved, only 中止 and the preview answer: a change of
+// the questions or the format would change the pictures under way.
+void share::set_saving(bool saving) {
+    refresh_timer_->stop();
+    for (QWidget* widget :
+         {format_box_, question_pane_, static_cast<QWidget*>(copy_), static_cast<QWidget*>(save_),
+          findChild<QWidget*>(QStringLiteral("close"))}) {
+        widget->setEnabled(!saving);
     }
-    progress.setValue(count);
-    for (const QString& left : earlier) {
-        if (!paths.contains(left)) QFile::remove(left);
+    if (!saving) copy_->setEnabled(false);  // never for pictures
+    stop_->setVisible(saving);
+    progress_->setVisible(saving);
+    if (saving) {
+        stop_->setFocus();
+    } else {
+        save_->setFocus();
+    }
+}
+
+void share::show_progress(int saved, int count) {
+    progress_->setRange(0, count);
+    progress_->setValue(saved);
+    status_->setText(QStringLiteral("画像を保存しています… %1 / %2").arg(saved).arg(count));
+}
+
+void share::stop_saving() {
+    if (saver_) saver_->stop();
+}
+
+void share::reject() {
+    // Escape stops a save under way; the screen stays, saying how far it got.
+    if (saver_) {
+        stop_saving();
+        return;
+    }
+    QDialog::reject();
+}
+
+void share::saved_pictures() {
+    // The saver is done with its pictures; it goes once its signal returns.
+    std::unique_ptr<pictures::PictureSaver> saver = std::move(saver_);
+    saver->disconnect(this);
+    set_saving(false);
+    const int count = saver->count();
+    const int saved = saver->saved();
+    if (saver->failure()) {
+        QString text = failure_text(QStringLiteral("画像を保存できませんでした"),
+                                    saver->failed_path(), *saver->failure());
+        if (saved > 0) {
+            text += QStringLiteral("\n（%1 枚のうち %2 枚は保存しました）").arg(count).arg(saved);
+        }
+        status_->setText(QStringLiteral("画像を保存できませんでした"));
+        saver.release()->deleteLater();
+        msgbox::warn(this, text);
+        return;
+    }
+    saver.release()->deleteLater();
+    if (saved < count) {
+        status_->setText(
+            QStringLiteral("%1 枚のうち %2 枚を保存して中止しました").arg(count).arg(saved));
+        return;
+    }
+    for (const QString& left : earlier_) {
+        if (!saving_paths_.contains(left)) QFile::remove(left);
     }
     status_->setText(QStringLiteral("%1 枚の画像を保存しました: ").arg(count) +
-                     QDir::toNativeSeparators(folder));
+                     QDir::toNativeSeparators(saving_folder_));
 }
 
 }  // namespace mirevo::screens

@@ -6,8 +6,10 @@
 // preview follows the format and the ticks. "コピー" puts the text on the
 // clipboard; "保存…" (Ctrl+S) saves the text as a .txt or .md file, or the
 // pictures into a folder as NAME-01.png, NAME-02.png, … after the page's
-// name. "閉じる", Escape and the close box end the screen. The pictures are
-// drawn only once 画像 is chosen, since a hundred answers take a moment.
+// name, with their progress shown on the screen, which answers meanwhile;
+// "中止" or Escape stops them. "閉じる", Escape and the close box end the
+// screen. The pictures are drawn only once 画像 is chosen, since a hundred
+// answers take a moment.
 
 #include <QDialog>
 #include <QString>
@@ -23,6 +25,7 @@
 class QButtonGroup;
 class QLabel;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QScrollArea;
 class QStackedWidget;
@@ -33,7 +36,8 @@ class QVBoxLayout;
 
 namespace mirevo::pictures {
 class AnswerPictures;
-}
+class PictureSaver;
+}  // namespace mirevo::pictures
 
 namespace mirevo::screens {
 
@@ -73,6 +77,13 @@ public:
     // digits as the count needs, two at least.
     static QString picture_name(const QString& stem, int number, int count);
 
+    // True while pictures are being saved.
+    bool saving() const;
+
+public slots:
+    // Escape (and the close box) stop a save under way; else they end the screen.
+    void reject() override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -94,6 +105,10 @@ private:
     void save();
     void save_text();
     void save_pictures();
+    void set_saving(bool saving);
+    void show_progress(int saved, int count);
+    void stop_saving();
+    void saved_pictures();
     // The numbered pictures of this page's name that an earlier save left in `folder`.
     QStringList earlier_pictures(const QString& folder) const;
     QString page_folder() const;
@@ -111,12 +126,21 @@ private:
     QLabel* status_;
     QPushButton* copy_;
     QPushButton* save_;
+    QPushButton* stop_;
+    QProgressBar* progress_;
+    QWidget* format_box_ = nullptr;
+    QWidget* question_pane_ = nullptr;
     QTimer* refresh_timer_;
     // The pictures last laid out, and the questions they show. They are drawn
     // one at a time, small for the preview and whole for saving: a hundred
     // long answers make well over a hundred pictures, too many to hold.
     std::unique_ptr<pictures::AnswerPictures> laid_out_;
     std::vector<int> laid_out_for_;
+    // The save under way (it draws from laid_out_), and what it replaces.
+    std::unique_ptr<pictures::PictureSaver> saver_;
+    QStringList saving_paths_;
+    QStringList earlier_;
+    QString saving_folder_;
 };
 
 }  // namespace mirevo::screens

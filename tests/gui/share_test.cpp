@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -272,7 +273,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&screen));
         choose_format(screen, radio_of(format));
         tick_only(screen, {3, 1});
-        QTest::keyClick(&screen, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        QTest::keyClick(screen.focusWidget(), Qt::Key_S, Qt::ControlModifier);
         // A shortcut presses the button as a click shows it, a moment later.
         QTRY_VERIFY(!dialogs.offered().isEmpty());
 
@@ -281,28 +283,46 @@ private slots:
         QVERIFY2(boxes.shown().empty(), qPrintable(boxes.texts().join(QLatin1Char('|'))));
     }
 
-    // 画像 draws the pictures only once chosen; 保存… writes them as
-    // NAME-01.png … into the chosen folder, as many as draw_answers gives.
+    // 画像 draws the pictures only once chosen; 保存… saves them as
+    // NAME-01.png … into the chosen folder, as many as draw_answers gives,
+    // with their progress on the screen, and each decodes to the very pixels
+    // drawn.
     void save_writes_the_pictures() {
         Boxes boxes;
         const fs::path target = *folder_ / "画像";
         fs::create_directories(target);
         Dialogs dialogs(qpath(target));
+        for (int i = kAnswered + 1; i <= 30; ++i) record_->answers[i].assign(std::string(400, 'a'));
         ShareScreen screen(*record_, page_);
         screen.show();
         QVERIFY(QTest::qWaitForWindowExposed(&screen));
         QCOMPARE(picture_count(screen), 0);
         QVERIFY(!screen.findChild<QWidget*>(QStringLiteral("picture_preview"))->isVisible());
 
-        tick_only(screen, {1, 2, 3, 4, 5, 6});
+        std::vector<int> chosen;
+        for (int i = 1; i <= 30; ++i) chosen.push_back(i);
+        tick_only(screen, chosen);
         choose_format(screen, QStringLiteral("画像"));
-        const std::vector<QImage> drawn = pictures::draw_answers(*record_, {1, 2, 3, 4, 5, 6});
-        QVERIFY(!drawn.empty());
+        const std::vector<QImage> drawn = pictures::draw_answers(*record_, chosen);
+        QVERIFY(drawn.size() > 2);
         QTRY_COMPARE(picture_count(screen), int(drawn.size()));
         QVERIFY(!button(&screen, "copy")->isEnabled());
 
-        QTest::mouseClick(button(&screen, "save"), Qt::LeftButton);
+        // Space on 保存… presses it at once (Ctrl+S a moment later, as a click shows).
+        button(&screen, "save")->setFocus();
+        QTest::keyClick(button(&screen, "save"), Qt::Key_Space);
         QCOMPARE(dialogs.offered(), QStringList{qpath(folder_->path())});
+        QVERIFY(screen.saving());
+        auto* progress = screen.findChild<QProgressBar*>(QStringLiteral("progress"));
+        QVERIFY(progress->isVisible());
+        QCOMPARE(progress->maximum(), int(drawn.size()));
+        QVERIFY(!progress->accessibleName().isEmpty());
+        QCOMPARE(screen.focusWidget(), button(&screen, "stop"));
+        QVERIFY(!button(&screen, "save")->isEnabled());
+        QTRY_VERIFY(!screen.saving());
+        QVERIFY(!progress->isVisible());
+        QCOMPARE(screen.findChild<QLabel*>(QStringLiteral("status"))->text(),
+                 QStringLiteral("%1 枚の画像を保存しました: ").arg(drawn.size()) + qpath(target));
         std::set<std::string> expected;
         for (std::size_t i = 0; i < drawn.size(); ++i) {
             const std::string name = QStringLiteral("jikoshoukai-%1.png")
@@ -315,6 +335,40 @@ private slots:
         }
         QCOMPARE(names_in(target), expected);
         QVERIFY2(boxes.shown().empty(), qPrintable(boxes.texts().join(QLatin1Char('|'))));
+        QCOMPARE(screen.focusWidget(), button(&screen, "save"));
+    }
+
+    // Escape while the pictures are saved stops them: the screen stays and
+    // says how many were saved, and those are whole pictures; nothing else
+    // is left in the folder.
+    void escape_stops_saving_the_pictures() {
+        const fs::path target = *folder_ / "画像";
+        fs::create_directories(target);
+        Dialogs dialogs(qpath(target));
+        for (int i = 1; i <= kQuestionCount; ++i) record_->answers[i].assign(std::string(900, 'a'));
+        ShareScreen screen(*record_, page_);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        choose_format(screen, QStringLiteral("画像"));
+        QTRY_VERIFY(picture_count(screen) > 0);
+        const int count = picture_count(screen);
+        button(&screen, "save")->setFocus();
+        QTest::keyClick(button(&screen, "save"), Qt::Key_Space);
+        QVERIFY(screen.saving());
+        QTest::keyClick(screen.focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!screen.saving());
+        QVERIFY(screen.isVisible());
+        const std::set<std::string> names = names_in(target);
+        QVERIFY(int(names.size()) < count);
+        QCOMPARE(
+            screen.findChild<QLabel*>(QStringLiteral("status"))->text(),
+            QStringLiteral("%1 枚のうち %2 枚を保存して中止しました").arg(count).arg(names.size()));
+        for (const std::string& name : names) {
+            QVERIFY2(name.starts_with("jikoshoukai-") && name.ends_with(".png"), name.c_str());
+            QVERIFY2(!QImage(qpath(target / name)).isNull(), name.c_str());
+        }
+        QTest::keyClick(screen.focusWidget(), Qt::Key_Escape);
+        QVERIFY(!screen.isVisible());
     }
 
     // An earlier, longer set of pictures of the same name: asked about once;
@@ -345,6 +399,7 @@ private slots:
         choose_format(screen, QStringLiteral("画像"));
         QTRY_COMPARE(picture_count(screen), 1);
         QTest::mouseClick(button(&screen, "save"), Qt::LeftButton);
+        QTRY_VERIFY(!screen.saving());
         QCOMPARE(boxes.shown().size(), std::size_t{1});
         if (!agree) {
             QCOMPARE(names_in(target), before);
@@ -408,7 +463,8 @@ private slots:
         choose_format(screen, format);
         QTest::mouseClick(button(&screen, "save"), Qt::LeftButton);
 
-        QCOMPARE(boxes.shown().size(), std::size_t{1});
+        QTRY_COMPARE(boxes.shown().size(), std::size_t{1});
+        QVERIFY(!screen.saving());
         const Message& box = boxes.shown().front();
         QCOMPARE(box.owner, &screen);
         QVERIFY(box.icon == Icon::warning);
@@ -446,6 +502,7 @@ private slots:
         tick_only(screen, {1});
         choose_format(screen, format);
         QTest::mouseClick(button(&screen, "save"), Qt::LeftButton);
+        QTRY_VERIFY(!screen.saving());
 
         QCOMPARE(boxes.shown().size(), std::size_t{1});
         QVERIFY(boxes.shown().front().buttons == Buttons::yes_no_default_no);
