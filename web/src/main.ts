@@ -6,7 +6,7 @@ import type { CreateMirevoCore, DraftInfo, MirevoCore, Pass } from './core-api';
 import { ask, inform } from './boxes';
 import { DraftKeeper, type StoredDraft, freeDrafts, removeDraft, setAside } from './drafts';
 import { showNotice, clearNotice } from './notice';
-import { mainScreenShown, registerWorker } from './offline';
+import { mainScreenShown, registerWorker, whenIdle } from './offline';
 import { common, drafts as draftTexts, kBoxTitle, opening, select } from './texts';
 import { resumeScreen } from './screens/resume';
 import { type AnswerState, answerScreen } from './screens/answer';
@@ -391,7 +391,9 @@ async function main(): Promise<void> {
   corePromise.then(
     () => {
       document.body.dataset.core = 'ready';
-      registerWorker();
+      // For the size budget: what was fetched up to here.
+      performance.mark('mirevo:usable');
+      whenIdle(registerWorker);
     },
     () => (document.body.dataset.core = 'failed'),
   );

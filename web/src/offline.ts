@@ -1,10 +1,11 @@
-// The service worker (sw.js, made by `make web`), registered once the main
-// screen is usable, so that nothing of it is on the first screen's way. A
+// The service worker (sw.js, made by `make web`) and the web app manifest,
+// both added once the main screen is usable, so that nothing of them is on
+// the first screen's way. A
 // new version waits; it is announced once, on the main screen only, and
 // takes over (reloading the page) only when the user asks, never under a
 // pass in progress.
 
-import { button } from './dom';
+import { button, h } from './dom';
 import { clearNotice, showNotice } from './notice';
 import { update } from './texts';
 
@@ -36,7 +37,16 @@ export function mainScreenShown(shown: boolean): void {
   }
 }
 
+// Once the page has loaded and the browser is idle.
+export function whenIdle(then: () => void): void {
+  const idle = () => ('requestIdleCallback' in window ? requestIdleCallback(() => then(), { timeout: 5000 }) : setTimeout(then, 1000));
+  if (document.readyState === 'complete') idle();
+  else addEventListener('load', idle, { once: true });
+}
+
 export function registerWorker(): void {
+  // The manifest and its icons are for installing, not for the first screen.
+  document.head.append(h('link', { rel: 'manifest', href: 'manifest.webmanifest' }));
   if (!('serviceWorker' in navigator)) return;
   navigator.serviceWorker
     .register('./sw.js')
