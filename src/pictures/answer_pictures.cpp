@@ -165,7 +165,7 @@ void AnswerPictures::Layout::paint_piece(QPainter& painter, const Piece& piece, 
     const Item& item = *item_of.at(piece.question);
     int top = piece.top;
     if (piece.question_lines.count > 0) {
-        const int height = measure.question_height(item, piece.question_lines);
+        const int height = measure.question_height(item.measured(), piece.question_lines);
         paint_box(painter,
                   {look.question, colours.question, colours.number, QString::number(item.number),
                    item.question, look.question.bottom, look.star},
@@ -173,7 +173,7 @@ void AnswerPictures::Layout::paint_piece(QPainter& painter, const Piece& piece, 
         top += height + look.hairline;
     }
     if (piece.answer_lines.count == 0) return;
-    const int height = measure.answer_height(item, piece.answer_lines);
+    const int height = measure.answer_height(item.measured(), piece.answer_lines);
     paint_box(painter,
               {look.answer, colours.answer, colours.label, QStringLiteral("A"), item.answer, Edge{},
                false},

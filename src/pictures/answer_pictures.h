@@ -12,17 +12,16 @@
 #include <vector>
 
 #include "record/wizard_record.h"
+#include "share/picture_plan.h"
 
 class QPainter;
 
 namespace mirevo::pictures {
 
-inline constexpr int kWidth = 1080;
-inline constexpr int kMaxHeight = 1350;
-inline constexpr int kMinTextPixels = 32;  // reads on a phone at 1080 wide
-// A set that fits on one picture is cut to its content, but no wider than
-// 1.91:1, the widest picture the feeds show whole.
-inline constexpr int kMinHeight = 566;
+using share::kMaxHeight;
+using share::kMinHeight;
+using share::kMinTextPixels;
+using share::kWidth;
 
 // The questions `questions` (1 to 100, in the order given; empty: all) of
 // `record` with their answers, in record.design's colours, as images
@@ -36,32 +35,10 @@ inline constexpr int kMinHeight = 566;
 std::vector<QImage> draw_answers(const WizardRecord& record,
                                  const std::vector<int>& questions = {});
 
-// Lines [first, first + count) of a laid-out text.
-struct LineRange {
-    int first = 0;
-    int count = 0;
-    bool operator==(const LineRange&) const = default;
-};
-
-// A question with its answer as placed on one picture: whole, or the part of
-// one too tall for a picture. A part that carries on an answer has no
-// question lines.
-struct Piece {
-    int question = 0;  // 1 to 100
-    LineRange question_lines;
-    LineRange answer_lines;
-    int top = 0;  // y of its first box on the picture
-    int height = 0;
-};
-
-// What one picture holds, top to bottom.
-struct Sheet {
-    bool title = false;  // the set title heads it
-    std::vector<Piece> pieces;
-    bool credit = false;  // the provider's credit closes it
-    int credit_top = 0;   // y of the credit, when it is here
-    int height = kMaxHeight;
-};
+// What goes on which picture is the core's plan (share/picture_plan.h).
+using share::LineRange;
+using share::Piece;
+using share::Sheet;
 
 // The pictures of a set laid out once, drawn one at a time: a set of long
 // answers makes dozens of pictures, which a caller need not hold all at once.
