@@ -137,6 +137,15 @@ try {
     await answerSome(second, 1, 3);
     const both = await waitForDraftAt(second, 4);
     if (both.length !== 2) fail(`two tabs keep two drafts, not ${both.length}`);
+    // Typed, then the tab hidden: saved at once, the pause's timer never firing.
+    await second.evaluate(() => {
+        window.setTimeout = () => 0;
+        document.querySelector('textarea').value = '隠す前に';
+        document.querySelector('textarea').dispatchEvent(new Event('input'));
+        Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+        document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await waitForDraft(second, (d) => d.question === 4 && d.text.includes('\nanswer 4 '), 'the answer typed before the tab was hidden');
     failures.push(...(await problems(first)), ...(await problems(second)));
 
     // As a phone throws the tab away.

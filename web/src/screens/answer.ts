@@ -142,22 +142,33 @@ export function answerScreen(pass: Pass, state: AnswerState, changed: () => void
     edit.scrollTop = edit.scrollHeight;
   };
   let typingTimer = 0;
+  let typedSinceStored = false;
   const store = () => {
     clearTimeout(typingTimer);
+    typedSinceStored = false;
     pass.setAnswer(state.qNo, edit.value);
   };
   const typed = () => {
     clearTimeout(typingTimer);
+    typedSinceStored = true;
     typingTimer = window.setTimeout(() => {
       store();
       changed();
     }, draftPause);
+  };
+  // A phone may end a tab it has hidden at any moment: what was typed goes
+  // to the draft at once rather than after the pause.
+  const flush = () => {
+    if (document.visibilityState !== 'hidden' || !typedSinceStored) return;
+    store();
+    changed();
   };
 
   edit.addEventListener('compositionstart', () => (composing = true));
   edit.addEventListener('compositionend', () => {
     composing = false;
     keepWithinLimit();
+    typed();
   });
   // An input method's text counts once it is committed.
   edit.addEventListener('input', () => {
@@ -169,7 +180,12 @@ export function answerScreen(pass: Pass, state: AnswerState, changed: () => void
     }
   });
 
-  return until((settle) => {
+  return until((done) => {
+    document.addEventListener('visibilitychange', flush);
+    const settle = (answered: boolean) => {
+      document.removeEventListener('visibilitychange', flush);
+      done(answered);
+    };
     const goNext = () => {
       store();
       if (state.qNo >= questionCount) {
