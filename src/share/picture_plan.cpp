@@ -55,8 +55,12 @@ constexpr std::array<TextStyle, 5> kStyles{{
     {.pixels = kMinTextPixels, .bold = false, .pitch = 46},
 }};
 
-static_assert(std::ranges::all_of(kStyles,
-                                  [](const TextStyle& s) { return s.pixels >= kMinTextPixels; }));
+static_assert([] {
+    for (const TextStyle& style : kStyles) {
+        if (style.pixels < kMinTextPixels) return false;
+    }
+    return true;
+}());
 
 }  // namespace
 
