@@ -111,7 +111,7 @@ void fuzz_reader(std::string_view bytes) {
         check(std::fwrite(bytes.data(), 1, bytes.size(), out.get()) == bytes.size());
     }
     record.set_name = kSetName;
-    check(questions::read_set(record, set_folder()).status == questions::ReadStatus::ok);
+    check(questions::read_set(record, set_folder()).has_value());
 
     const std::vector<Line> lines = model_lines(bytes, 102);
     const auto line_field = [&](std::size_t index, std::size_t limit) {
@@ -124,8 +124,8 @@ void fuzz_reader(std::string_view bytes) {
     }
     check(record.questions[0].empty());
 
-    const questions::SetHead head = questions::read_set_head(kSetName, set_folder());
-    check(head.result.status == questions::ReadStatus::ok);
+    const questions::HeadResult head = questions::read_set_head(kSetName, set_folder());
+    check(head.has_value());
     const auto head_line = [&](std::size_t index) {
         if (index >= lines.size()) return std::string();
         const Line& line = lines[index];
@@ -133,8 +133,8 @@ void fuzz_reader(std::string_view bytes) {
                    ? line.text + (line.has_end ? "\n" : "")
                    : std::string(sjis::cut(line.text, questions::kHeadLimit - 1));
     };
-    check(head.name == head_line(0));
-    check(head.url == head_line(1));
+    check(head->name == head_line(0));
+    check(head->url == head_line(1));
 }
 
 // Strict UTF-8: no stray continuation bytes, overlong forms, surrogates or

@@ -50,11 +50,11 @@ int import_command(const Options& options, Console& console) {
         throw Stop{kBadInput, "--import needs --set TITLE, the set the list is for"};
     }
     const std::string title = catalogue_title(*options.set);
-    const questions::ImportedSet set = questions::import_set(read_list(console, *options.import));
-    if (!set.error.empty()) {
+    const questions::ImportResult set = questions::import_set(read_list(console, *options.import));
+    if (!set) {
         throw Stop{kBadInput, "cannot import " +
                                   (*options.import == "-" ? "standard input" : *options.import) +
-                                  ": " + set.error};
+                                  ": " + set.error().detail};
     }
     const fs::path folder = places::user_set_folder();
     // The name the set lookup reads, an old archive's Shift-JIS name included.
@@ -67,8 +67,8 @@ int import_command(const Options& options, Console& console) {
     // Without --force the set is made only under a free name, so of two
     // imports at once exactly one wins and the other is told.
     const writer::WriteResult written = options.force
-                                            ? writer::write_file_atomically(target, set.file)
-                                            : writer::create_file_atomically(target, set.file);
+                                            ? writer::write_file_atomically(target, *set)
+                                            : writer::create_file_atomically(target, *set);
     if (!written && written.reason() == writer::WriteReason::exists) {
         throw Stop{kBadInput, target.string() + " exists; --force replaces it"};
     }

@@ -29,7 +29,7 @@ int design_index(std::string_view name) {
 
 // Why the set file could not be read: `file` could not be opened or read, or
 // no folder held it and the result says where it was looked for.
-std::string set_failure(const fs::path& file, const questions::ReadResult& read) {
+std::string set_failure(const fs::path& file, const questions::SetFailure& read) {
     std::string passed_over;
     for (const fs::path& skipped : read.skipped) {
         passed_over += "\n  " + skipped.string() + " (passed over: not a regular file)";
@@ -39,12 +39,12 @@ std::string set_failure(const fs::path& file, const questions::ReadResult& read)
         for (const fs::path& tried : read.searched) text += "\n  " + tried.string();
         return text + passed_over;
     }
-    if (read.status == questions::ReadStatus::too_large) {
-        return "the set file " + file.string() + " is not a set file: " + read.reason;
+    if (read.reason == questions::SetReason::too_large) {
+        return "the set file " + file.string() + " is not a set file: " + reason_text(read);
     }
-    return std::string(read.status == questions::ReadStatus::cannot_open ? "cannot open"
-                                                                         : "cannot read") +
-           " the set file " + file.string() + (read.reason.empty() ? "" : ": " + read.reason);
+    return std::string(read.reason == questions::SetReason::cannot_open ? "cannot open"
+                                                                        : "cannot read") +
+           " the set file " + file.string() + ": " + reason_text(read);
 }
 
 void require(const std::optional<std::string>& given, const char* name) {
@@ -72,14 +72,14 @@ WizardRecord record_from_set(const Options& options, Console& console, Design de
 
     const questions::ReadResult read =
         options.q_mat ? questions::read_set(record, *options.q_mat) : questions::read_set(record);
-    if (read.status != questions::ReadStatus::ok) {
+    if (!read) {
         const fs::path file =
             options.q_mat ? questions::set_file_path(record.set_name, *options.q_mat)
                           : questions::find_set_file(record.set_name, places::set_folders());
-        throw Stop{kBadInput, set_failure(file, read)};
+        throw Stop{kBadInput, set_failure(file, read.error())};
     }
     // Such a page is still written, as the wizard writes it, but hardly wanted.
-    if (read.questions == 0) {
+    if (read->questions == 0) {
         warning_line(console,
                      "the set " + *options.set + " holds no questions: the page lists none");
     }

@@ -180,10 +180,12 @@ Found read_draft(const fs::path& folder, const std::string& name, bool& finished
 int replace_file(const fs::path& folder, const std::string& name, std::string_view bytes) {
     if (int error = prepare_folder(folder)) return error;
     files::TempFile temp((folder / ("." + name + ".tmp-XXXXXX")).native());
-    if (int error = temp.creation_error()) return error;
-    if (int error = temp.write_all(bytes)) return error;
-    if (int error = temp.sync_and_close()) return error;
-    if (int error = temp.rename_to((folder / name).native())) return error;
+    if (!temp.creation()) return temp.creation().error().sys_errno;
+    if (auto written = temp.write_all(bytes); !written) return written.error().sys_errno;
+    if (auto closed = temp.sync_and_close(); !closed) return closed.error().sys_errno;
+    if (auto renamed = temp.rename_to((folder / name).native()); !renamed) {
+        return renamed.error().sys_errno;
+    }
     Fd listing(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (listing.get() >= 0 && files::calls().fsync(listing.get()) != 0) return errno;
     return 0;

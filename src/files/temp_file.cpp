@@ -79,7 +79,7 @@ TempFile::TempFile(std::string path_template) : path_(std::move(path_template)) 
     slot_ = take_slot(path_);
     // O_EXCL: an existing name, a link included, is never opened.
     fd_ = ::mkostemp(path_.data(), O_CLOEXEC);
-    error_ = fd_ < 0 ? errno : 0;
+    if (fd_ < 0) creation_ = fail(TempReason::cannot_create, errno);
     if (slot_ >= 0 && fd_ >= 0) {
         std::memcpy(g_paths[slot_], path_.c_str(), path_.size() + 1);
         g_states[slot_].store(kArmed);
@@ -95,7 +95,7 @@ TempFile::TempFile(std::string path_template) : path_(std::move(path_template)) 
 
 TempFile::~TempFile() {
     if (fd_ >= 0) ::close(fd_);
-    if (error_ == 0 && !renamed_) calls().unlink(path_.c_str());
+    if (creation_ && !renamed_) calls().unlink(path_.c_str());
     forget();
 }
 
@@ -106,52 +106,59 @@ void TempFile::forget() {
     slot_ = -1;
 }
 
-int TempFile::set_owner(uid_t owner, gid_t group) {
+TempStatus TempFile::set_owner(uid_t owner, gid_t group) {
     // Only the superuser may give a file away; others keep what they may.
-    return ::fchown(fd_, owner, group) == 0 || errno == EPERM ? 0 : errno;
+    if (::fchown(fd_, owner, group) == 0 || errno == EPERM) return {};
+    return fail(TempReason::cannot_fill, errno);
 }
 
-int TempFile::set_permissions(mode_t mode) {
-    return ::fchmod(fd_, mode) == 0 ? 0 : errno;
+TempStatus TempFile::set_permissions(mode_t mode) {
+    if (::fchmod(fd_, mode) == 0) return {};
+    return fail(TempReason::cannot_fill, errno);
 }
 
-int TempFile::write_all(std::string_view bytes) {
+TempStatus TempFile::write_all(std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = calls().write(fd_, bytes.data(), bytes.size());
         if (n < 0) {
             if (errno == EINTR) continue;
-            return errno;
+            return fail(TempReason::cannot_fill, errno);
         }
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
-    return 0;
+    return {};
 }
 
-int TempFile::sync_and_close() {
+TempStatus TempFile::sync_and_close() {
     const int synced = calls().fsync(fd_) == 0 ? 0 : errno;
     const int closed = ::close(fd_) == 0 ? 0 : errno;
     fd_ = -1;
-    return synced != 0 ? synced : closed;
+    if (synced == 0 && closed == 0) return {};
+    return fail(TempReason::cannot_fill, synced != 0 ? synced : closed);
 }
 
-int TempFile::rename_to(const std::string& target) {
-    if (calls().rename(path_.c_str(), target.c_str()) != 0) return errno;
+TempStatus TempFile::rename_to(const std::string& target) {
+    if (calls().rename(path_.c_str(), target.c_str()) != 0) {
+        return fail(TempReason::cannot_rename, errno);
+    }
     renamed_ = true;
     forget();
-    return 0;
+    return {};
 }
 
-int TempFile::publish_as_new(const std::string& target) {
+TempStatus TempFile::publish_as_new(const std::string& target) {
     if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
         // A file system without the flag (NFS, or an old kernel): a hard link
         // is as exclusive, and the temporary name then goes.
-        if (errno != EINVAL && errno != ENOSYS) return errno;
-        if (::link(path_.c_str(), target.c_str()) != 0) return errno;
+        if (errno != EINVAL && errno != ENOSYS) return fail(TempReason::cannot_rename, errno);
+        if (::link(path_.c_str(), target.c_str()) != 0) {
+            return fail(TempReason::cannot_rename, errno);
+        }
         calls().unlink(path_.c_str());
     }
     renamed_ = true;
     forget();
-    return 0;
+    return {};
 }
 
 void install_cleanup_on_signals() {

@@ -11,7 +11,18 @@
 #include <string>
 #include <string_view>
 
+#include "text/result.h"
+
 namespace mirevo::files {
+
+// Which step failed; the failure's errno says why.
+enum class TempReason {
+    cannot_create,  // the temporary file could not be made
+    cannot_fill,    // its owner, mode, bytes or flush to disk
+    cannot_rename,  // taking the target's name (EEXIST: publish_as_new found it taken)
+};
+
+using TempStatus = Status<TempReason>;
 
 class TempFile final {
 public:
@@ -23,26 +34,25 @@ public:
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
 
-    // The errno of a failed creation, else 0.
-    int creation_error() const { return error_; }
+    // Whether the file was made.
+    const TempStatus& creation() const { return creation_; }
     const std::string& path() const { return path_; }
 
-    // Each returns 0 or the errno of the failure.
-    int set_owner(uid_t owner, gid_t group);
-    int set_permissions(mode_t mode);
-    int write_all(std::string_view bytes);
-    int sync_and_close();
-    int rename_to(const std::string& target);
+    TempStatus set_owner(uid_t owner, gid_t group);
+    TempStatus set_permissions(mode_t mode);
+    TempStatus write_all(std::string_view bytes);
+    TempStatus sync_and_close();
+    TempStatus rename_to(const std::string& target);
     // As rename_to, but only when no file has the name `target`: else EEXIST,
     // and of two programs publishing the same name at once exactly one wins.
-    int publish_as_new(const std::string& target);
+    TempStatus publish_as_new(const std::string& target);
 
 private:
     void forget();
 
     std::string path_;
     int fd_ = -1;
-    int error_ = 0;
+    TempStatus creation_;
     int slot_ = -1;  // its place among the files the signal cleanup removes
     bool renamed_ = false;
 };

@@ -26,42 +26,26 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-// The system's own words; it speaks UTF-8 (or plain ASCII in the C locale).
-ReadResult failure(ReadStatus status, int error) {
-    ReadResult result;
-    result.status = status;
-    result.reason = std::strerror(error);
-    result.error = error;
-    return result;
-}
-
-ReadResult too_large() {
-    ReadResult result;
-    result.status = ReadStatus::too_large;
-    result.reason = "the set file is larger than any set file (" +
-                    std::to_string(kSetFileBudget >> 20) +
-                    " MiB read without reaching question 100)";
-    result.error = EFBIG;
-    return result;
+SetFailure too_large() {
+    return SetFailure(fail(SetReason::too_large, EFBIG,
+                           "the set file is larger than any set file (" +
+                               std::to_string(kSetFileBudget >> 20) +
+                               " MiB read without reaching question 100)"));
 }
 
 // Opens a set file for reading. Only a regular file counts: a folder, a pipe or
 // a device would fail or block part way instead of at the open. The lookup
 // passes over them already; this catches one put in place since.
-File open_set_file(const fs::path& path, ReadResult& result) {
+Result<File, SetReason> open_set_file(const fs::path& path) {
     // A relative "-" is a file here, never standard input.
     auto opened =
         files::open_input(path == "-" ? "./-" : path.native(), files::Accept::regular_files);
     if (!opened) {
         const files::InputFailure& why = opened.error();
-        result = failure(ReadStatus::cannot_open, why.sys_errno != 0 ? why.sys_errno : EIO);
-        return nullptr;
+        return fail(SetReason::cannot_open, why.sys_errno != 0 ? why.sys_errno : EIO);
     }
     File file(::fdopen(opened->get(), "rb"));
-    if (!file) {
-        result = failure(ReadStatus::cannot_open, errno);
-        return nullptr;
-    }
+    if (!file) return fail(SetReason::cannot_open, errno);
     opened->release();
     return file;
 }
@@ -102,32 +86,35 @@ fs::path file_in(std::string_view set_name, const fs::path& folder,
     return {};
 }
 
-// The lookup in `folders`; when no folder holds the file, a cannot_open result
-// saying where it was looked for.
-ReadResult locate(std::string_view set_name, const std::vector<fs::path>& folders, fs::path& file) {
+// A set's file, found where it was looked for or not.
+struct Located {
+    fs::path file;  // empty when no folder holds it
+    std::vector<fs::path> skipped;
+};
+
+// The lookup in `folders`; when no folder holds the file, a cannot_open
+// failure saying where it was looked for.
+Result<Located, SetReason, SetFailure> locate(std::string_view set_name,
+                                              const std::vector<fs::path>& folders) {
     SetLookup lookup = look_up_set(set_name, folders);
-    file = std::move(lookup.file);
-    ReadResult result;
-    if (file.empty()) {
-        result = failure(ReadStatus::cannot_open, ENOENT);
-        for (const fs::path& folder : folders) {
-            std::error_code ignored;
-            const fs::path absolute = fs::absolute(folder, ignored);
-            result.searched.push_back(
-                set_file_path(set_name, absolute.empty() ? folder : absolute));
-        }
+    if (!lookup.file.empty()) return Located{std::move(lookup.file), std::move(lookup.skipped)};
+    SetFailure failure(fail(SetReason::cannot_open, ENOENT));
+    for (const fs::path& folder : folders) {
+        std::error_code ignored;
+        const fs::path absolute = fs::absolute(folder, ignored);
+        failure.searched.push_back(set_file_path(set_name, absolute.empty() ? folder : absolute));
     }
-    result.skipped = std::move(lookup.skipped);
-    return result;
+    failure.skipped = std::move(lookup.skipped);
+    return failure;
 }
 
-// Reads the next line with `limit`, noting a read error in `result`.
+// Reads the next line with `limit`, noting the first read error in `error`.
 std::optional<std::string> read_line(textio::TextReader& reader, std::size_t limit,
-                                     ReadResult& result) {
+                                     std::optional<SetFailure>& error) {
     std::optional<std::string> line = reader.read_bounded_line(limit);
-    if (reader.failed() && result.status == ReadStatus::ok) {
-        const int error = errno;
-        result = failure(ReadStatus::read_error, error != 0 ? error : EIO);
+    if (reader.failed() && !error) {
+        const int number = errno;
+        error = SetFailure(fail(SetReason::read_error, number != 0 ? number : EIO));
     }
     return line;
 }
@@ -135,12 +122,12 @@ std::optional<std::string> read_line(textio::TextReader& reader, std::size_t lim
 // The full reading from `reader`, whatever its source. The lines are read
 // before the record is touched, so that a refused file leaves it as it was.
 ReadResult read_lines(WizardRecord& record, textio::TextReader& reader) {
-    ReadResult result;
+    std::optional<SetFailure> error;
     std::vector<std::string> lines;
     lines.reserve(2 + kQuestionCount);
     while (lines.size() < 2 + kQuestionCount) {
         const std::size_t limit = lines.size() < 2 ? kProviderLimit : kQuestionLimit;
-        std::optional<std::string> line = read_line(reader, limit, result);
+        std::optional<std::string> line = read_line(reader, limit, error);
         if (!line) break;
         lines.push_back(std::move(*line));
     }
@@ -155,36 +142,48 @@ ReadResult read_lines(WizardRecord& record, textio::TextReader& reader) {
         if (i == 1) record.provider_url.assign(lines[i], kProviderLimit);
         if (i >= 2) record.questions[i - 1].assign(lines[i], kQuestionLimit);
     }
-    result.questions = lines.size() > 2 ? static_cast<int>(lines.size() - 2) : 0;
-    return result;
+    if (error) return std::move(*error);
+    return SetRead{.questions = lines.size() > 2 ? static_cast<int>(lines.size() - 2) : 0,
+                   .skipped = {}};
 }
 
 // The head reading from `reader`.
-SetHead read_head(textio::TextReader& reader) {
-    SetHead head;
-    std::optional<std::string> name = read_line(reader, kHeadLimit, head.result);
+HeadResult read_head(textio::TextReader& reader) {
+    std::optional<SetFailure> error;
+    std::optional<std::string> name = read_line(reader, kHeadLimit, error);
     std::optional<std::string> url;
-    if (name) url = read_line(reader, kHeadLimit, head.result);
-    if (reader.over_budget()) return {too_large(), {}, {}};
-    head.name = std::move(name).value_or(std::string());
-    head.url = std::move(url).value_or(std::string());
-    return head;
+    if (name) url = read_line(reader, kHeadLimit, error);
+    if (reader.over_budget()) return too_large();
+    if (error) return std::move(*error);
+    return SetHead{.name = std::move(name).value_or(std::string()),
+                   .url = std::move(url).value_or(std::string()),
+                   .skipped = {}};
 }
 
 ReadResult read_set_at(WizardRecord& record, const fs::path& path) {
-    ReadResult result;
-    File file = open_set_file(path, result);
-    if (!file) return result;
-    textio::TextReader reader(file.get(), kSetFileBudget);
+    auto file = open_set_file(path);
+    if (!file) return file.error();
+    textio::TextReader reader(file->get(), kSetFileBudget);
     return read_lines(record, reader);
 }
 
-SetHead read_head_at(const fs::path& path) {
-    SetHead head;
-    File file = open_set_file(path, head.result);
-    if (!file) return head;
-    textio::TextReader reader(file.get(), kSetFileBudget);
+HeadResult read_head_at(const fs::path& path) {
+    auto file = open_set_file(path);
+    if (!file) return file.error();
+    textio::TextReader reader(file->get(), kSetFileBudget);
     return read_head(reader);
+}
+
+// `result` with what the lookup passed over on its way to the file.
+template <class Read>
+Read with_skipped(Read result, std::vector<fs::path> skipped) {
+    if (result) {
+        result->skipped = std::move(skipped);
+        return result;
+    }
+    SetFailure failure = result.error();
+    failure.skipped = std::move(skipped);
+    return failure;
 }
 
 }  // namespace
@@ -209,23 +208,24 @@ std::filesystem::path find_set_file(std::string_view set_name,
     return look_up_set(set_name, folders).file;
 }
 
+std::string reason_text(const SetFailure& failure) {
+    // The system's own words; it speaks UTF-8 (or plain ASCII in the C locale).
+    return failure.detail.empty() ? std::strerror(failure.sys_errno) : failure.detail;
+}
+
 ReadResult read_set(WizardRecord& record) {
-    fs::path file;
-    ReadResult found = locate(record.set_name, places::set_folders(), file);
-    if (file.empty()) return found;
-    ReadResult result = read_set_at(record, file);
-    result.skipped = std::move(found.skipped);
-    return result;
+    auto found = locate(record.set_name, places::set_folders());
+    if (!found) return found.error();
+    return with_skipped(read_set_at(record, found->file), std::move(found->skipped));
 }
 
 ReadResult read_set(WizardRecord& record, const fs::path& folder) {
     std::vector<fs::path> skipped;
     fs::path file = file_in(record.set_name, folder, skipped);
     // Opening what was passed over gives the system's reason for refusing it.
-    ReadResult result =
-        read_set_at(record, file.empty() ? utf8_file_name(record.set_name, folder) : file);
-    result.skipped = std::move(skipped);
-    return result;
+    return with_skipped(
+        read_set_at(record, file.empty() ? utf8_file_name(record.set_name, folder) : file),
+        std::move(skipped));
 }
 
 ReadResult read_set_bytes(WizardRecord& record, std::string_view bytes) {
@@ -233,24 +233,20 @@ ReadResult read_set_bytes(WizardRecord& record, std::string_view bytes) {
     return read_lines(record, reader);
 }
 
-SetHead read_set_head(std::string_view set_name) {
-    fs::path file;
-    ReadResult found = locate(set_name, places::set_folders(), file);
-    if (file.empty()) return {std::move(found), {}, {}};
-    SetHead head = read_head_at(file);
-    head.result.skipped = std::move(found.skipped);
-    return head;
+HeadResult read_set_head(std::string_view set_name) {
+    auto found = locate(set_name, places::set_folders());
+    if (!found) return found.error();
+    return with_skipped(read_head_at(found->file), std::move(found->skipped));
 }
 
-SetHead read_set_head(std::string_view set_name, const fs::path& folder) {
+HeadResult read_set_head(std::string_view set_name, const fs::path& folder) {
     std::vector<fs::path> skipped;
     fs::path file = file_in(set_name, folder, skipped);
-    SetHead head = read_head_at(file.empty() ? utf8_file_name(set_name, folder) : file);
-    head.result.skipped = std::move(skipped);
-    return head;
+    return with_skipped(read_head_at(file.empty() ? utf8_file_name(set_name, folder) : file),
+                        std::move(skipped));
 }
 
-SetHead read_set_head_bytes(std::string_view bytes) {
+HeadResult read_set_head_bytes(std::string_view bytes) {
     textio::TextReader reader(bytes, kSetFileBudget);
     return read_head(reader);
 }

@@ -11,9 +11,11 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "record/wizard_record.h"
+#include "text/result.h"
 
 namespace mirevo::questions {
 
@@ -51,32 +53,44 @@ inline constexpr std::string_view kCannotOpenText = "読み込みファイルを
 inline constexpr std::string_view kTooLargeText =
     "読み込みファイルが大きすぎます。質問セットのファイルではないようです。";
 
-enum class ReadStatus {
-    ok,
-    cannot_open,  // missing, a folder, no right to read: "読み込みファイルをオープンできません"
-    read_error,  // opened, but reading failed part way; `reason` says why
-    too_large,   // kSetFileBudget read without reaching the end of line 102
+enum class SetReason {
+    cannot_open,  // missing, a folder, no right to read: kCannotOpenText
+    read_error,   // opened, but reading failed part way
+    too_large,    // kSetFileBudget read without reaching the end of line 102 (errno EFBIG)
 };
 
-struct ReadResult {
-    ReadStatus status = ReadStatus::ok;
-    std::string reason;  // the system's reason (or ours), in UTF-8, when status is not ok
-    int error = 0;       // its errno (EFBIG for too_large)
+// Why a set did not read: the reason and its errno, with our own words in
+// `detail` where they say more than the system's (too_large), and where the
+// set's file was looked for.
+struct SetFailure : Failure<SetReason> {
+    explicit SetFailure(Failure<SetReason> failure = {}) : Failure<SetReason>(std::move(failure)) {}
+
     // When no folder holds the set's file: where it was looked for, in order.
     std::vector<std::filesystem::path> searched;
     // What the lookup passed over on the way (see SetLookup::skipped).
     std::vector<std::filesystem::path> skipped;
-    // Question lines the file held (0 to 100), by the full reading when ok:
-    // an empty set file reads, but its page would have no questions.
-    int questions = 0;
 };
+
+// The reason in words, in UTF-8: `detail`, else the system's for its errno.
+std::string reason_text(const SetFailure& failure);
+
+struct SetRead {
+    // Question lines the file held (0 to 100): an empty set file reads, but
+    // its page would have no questions.
+    int questions = 0;
+    // What the lookup passed over before the file it read.
+    std::vector<std::filesystem::path> skipped;
+};
+
+using ReadResult = Result<SetRead, SetReason, SetFailure>;
 
 // Full reading of the set named by record.set_name into provider_name,
 // provider_url and questions 1 to 100, from the first set folder that holds
 // it, or from `folder`. These fields are emptied first, so a short file leaves
 // the rest empty; a line too long for its field keeps what fits and the rest
-// of that line is skipped. On cannot_open and too_large the record is
-// unchanged; on read_error it holds the lines read before the error.
+// of that line is skipped. A set that does not read leaves the record
+// unchanged, except on read_error: it then holds the lines read before the
+// error.
 ReadResult read_set(WizardRecord& record);
 ReadResult read_set(WizardRecord& record, const std::filesystem::path& folder);
 
@@ -84,17 +98,19 @@ ReadResult read_set(WizardRecord& record, const std::filesystem::path& folder);
 ReadResult read_set_bytes(WizardRecord& record, std::string_view bytes);
 
 struct SetHead {
-    ReadResult result;
     std::string name;  // line 1 (discarded by the notice screen)
     std::string url;   // line 2 as read, line end included; empty when the file has fewer lines
+    std::vector<std::filesystem::path> skipped;  // as SetRead::skipped
 };
+
+using HeadResult = Result<SetHead, SetReason, SetFailure>;
 
 // Head reading: the first two lines of set `set_name`, each held to 98 bytes,
 // from the first set folder that holds it, or from `folder`.
-SetHead read_set_head(std::string_view set_name);
-SetHead read_set_head(std::string_view set_name, const std::filesystem::path& folder);
+HeadResult read_set_head(std::string_view set_name);
+HeadResult read_set_head(std::string_view set_name, const std::filesystem::path& folder);
 
 // The head reading of a set file's bytes.
-SetHead read_set_head_bytes(std::string_view bytes);
+HeadResult read_set_head_bytes(std::string_view bytes);
 
 }  // namespace mirevo::questions

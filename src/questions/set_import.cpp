@@ -75,11 +75,12 @@ std::size_t count(std::string_view text, std::string_view part) {
 
 // Refusals name the list's line.
 struct Refusal {
+    ImportReason reason;
     std::string message;
 };
 
 [[noreturn]] void refuse(std::size_t line, const std::string& what) {
-    throw Refusal{"line " + std::to_string(line) + ": " + what};
+    throw Refusal{ImportReason::bad_line, "line " + std::to_string(line) + ": " + what};
 }
 
 // The list's lines without their line ends. A CR counts only before an LF.
@@ -302,7 +303,8 @@ std::string decoded(std::string_view line, std::size_t number, const ListEncodin
 
 std::string import_lines(std::string_view list) {
     if (const std::string_view wide = wide_encoding(list); !wide.empty()) {
-        throw Refusal{"this looks like " + std::string(wide) + ": save it as UTF-8"};
+        throw Refusal{ImportReason::wide_encoding,
+                      "this looks like " + std::string(wide) + ": save it as UTF-8"};
     }
     const bool marked = list.starts_with(kByteOrderMark);
     if (marked) list.remove_prefix(kByteOrderMark.size());
@@ -315,7 +317,7 @@ std::string import_lines(std::string_view list) {
         lines.push_back(decoded(raw[i], i + 1, found));
     }
     while (!lines.empty() && is_blank(lines.back())) lines.pop_back();
-    if (lines.empty()) throw Refusal{"the list is empty"};
+    if (lines.empty()) throw Refusal{ImportReason::empty, "the list is empty"};
 
     std::string file;
     file.reserve(list.size() + kSetLines * 6);
@@ -362,11 +364,11 @@ std::string import_lines(std::string_view list) {
 
 }  // namespace
 
-ImportedSet import_set(std::string_view list) {
+ImportResult import_set(std::string_view list) {
     try {
-        return {import_lines(list), {}};
+        return import_lines(list);
     } catch (const Refusal& refusal) {
-        return {{}, refusal.message};
+        return fail(refusal.reason, 0, refusal.message);
     }
 }
 

@@ -9,15 +9,22 @@
 #include <string>
 #include <string_view>
 
+#include "text/result.h"
+
 namespace mirevo::questions {
 
 inline constexpr std::size_t kImportedHeadBytes = 98;  // lines 1 and 2, as the head reading keeps
 inline constexpr std::size_t kImportedQuestionBytes = 999;  // a question, its lead included
 
-struct ImportedSet {
-    std::string file;   // the set file's bytes: Shift-JIS, CR LF, 102 lines; empty when refused
-    std::string error;  // UTF-8, naming the list's line; empty when accepted
+enum class ImportReason {
+    wide_encoding,  // UTF-16 or UTF-32
+    empty,          // no line but blank ones
+    bad_line,       // a line the set reader would cut or misread, or too few or many
 };
+
+// The set file's bytes: Shift-JIS, CR LF, 102 lines. A refusal's detail is
+// its message in UTF-8, naming the list's line where it is one line's fault.
+using ImportResult = Result<std::string, ImportReason>;
 
 // Turns `list` into a set file. The list is UTF-8 when it opens with a UTF-8
 // byte-order mark (which is left out) or when most of its lines that are not
@@ -35,6 +42,6 @@ struct ImportedSet {
 // cannot hold, bytes that are neither UTF-8 nor Shift-JIS, a CR that ends no
 // line, a NUL byte, and the byte 0x1A (the reader takes it for the end of the
 // file).
-ImportedSet import_set(std::string_view list);
+ImportResult import_set(std::string_view list);
 
 }  // namespace mirevo::questions

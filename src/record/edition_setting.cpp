@@ -77,7 +77,7 @@ bool write(const Choice& choice) {
     files::TempFile temp(target + ".XXXXXX");
     // Not flushed to disk: a setting lost in a power cut reads as the classic
     // page, and a slow disk must not hold up the pass.
-    return temp.creation_error() == 0 && temp.write_all(text) == 0 && temp.rename_to(target) == 0;
+    return temp.creation() && temp.write_all(text) && temp.rename_to(target);
 }
 
 }  // namespace mirevo::edition_setting

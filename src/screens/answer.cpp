@@ -91,7 +91,10 @@ answer::answer(WizardRecord& record, QWidget* parent)
 
 bool answer::load() {
     const questions::ReadResult result = questions::read_set(record_);
-    if (report_read_failure(this, result)) return false;
+    if (!result) {
+        report_read_failure(this, result.error());
+        return false;
+    }
     take_questions();
     record_.q_no = kFirstQuestion;
     show_question();

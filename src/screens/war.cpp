@@ -50,17 +50,19 @@ war::war(WizardRecord& record, QWidget* parent)
       provider_link_(control<hreftext>(war_ids::provider_link)) {}
 
 bool war::load() {
-    const questions::SetHead head = questions::read_set_head(record_.set_name);
-    if (report_read_failure(this, head.result)) return false;
+    const questions::HeadResult head = questions::read_set_head(record_.set_name);
+    if (!head) {
+        report_read_failure(this, head.error());
+        return false;
+    }
     // The address exactly as read, line end included; the opener trims it.
-    provider_link_->SetURL(QByteArray(head.url.data(), qsizetype(head.url.size())));
+    provider_link_->SetURL(QByteArray(head->url.data(), qsizetype(head->url.size())));
     provider_link_->SetToolTip(QStringLiteral("質問提供サイト様"));
     // An empty set file still makes a page, but the user should know before answering.
     auto counted = std::make_unique<WizardRecord>();
     counted->set_name = record_.set_name;
     const questions::ReadResult full = questions::read_set(*counted);
-    control<QLabel>(war_ids::no_questions)
-        ->setVisible(full.status == questions::ReadStatus::ok && full.questions == 0);
+    control<QLabel>(war_ids::no_questions)->setVisible(full && full->questions == 0);
     return true;
 }
 

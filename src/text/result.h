@@ -27,12 +27,19 @@ Failure<Reason> fail(Reason reason, int sys_errno = 0, std::string detail = {}) 
     return Failure<Reason>{reason, sys_errno, std::move(detail)};
 }
 
-// Holds a T (std::monostate for calls that return nothing) or a Failure.
-template <class T, class Reason>
+// Holds a T (std::monostate for calls that return nothing) or a failure: a
+// Failure<Reason>, or `Why`, a Failure<Reason> that tells more (where a file
+// was looked for, say).
+template <class T, class Reason, class Why = Failure<Reason>>
 class [[nodiscard]] Result final {
+    static_assert(std::is_base_of_v<Failure<Reason>, Why>);
+
 public:
     Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
-    Result(Failure<Reason> failure) : state_(std::in_place_index<1>, std::move(failure)) {}
+    Result(Why failure) : state_(std::in_place_index<1>, std::move(failure)) {}
+    // A plain failure where `Why` tells more: what it adds stays empty.
+    template <class W = Why, class = std::enable_if_t<!std::is_same_v<W, Failure<Reason>>>>
+    Result(Failure<Reason> failure) : state_(std::in_place_index<1>, Why(std::move(failure))) {}
     template <class U = T, class = std::enable_if_t<std::is_same_v<U, std::monostate>>>
     Result() : state_(std::in_place_index<0>) {}
 
@@ -56,18 +63,18 @@ public:
     T* operator->() { return &value(); }
     const T* operator->() const { return &value(); }
 
-    const Failure<Reason>& error() const {
+    const Why& error() const {
         assert(!has_value());
         return std::get<1>(state_);
     }
     Reason reason() const { return error().reason; }
 
 private:
-    std::variant<T, Failure<Reason>> state_;
+    std::variant<T, Why> state_;
 };
 
 // For calls that succeed with nothing to return.
-template <class Reason>
-using Status = Result<std::monostate, Reason>;
+template <class Reason, class Why = Failure<Reason>>
+using Status = Result<std::monostate, Reason, Why>;
 
 }  // namespace mirevo

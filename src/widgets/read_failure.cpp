@@ -19,10 +19,10 @@ QString utf8(std::string_view text) {
 
 // Things named like the set's file that are not files, so the user can see
 // why a set file they expected there was not read.
-QString passed_over(const questions::ReadResult& result) {
-    if (result.skipped.empty()) return {};
+QString passed_over(const questions::SetFailure& failure) {
+    if (failure.skipped.empty()) return {};
     QString text = QStringLiteral("\nファイルではないため飛ばしたもの：");
-    for (const auto& path : result.skipped) {
+    for (const auto& path : failure.skipped) {
         std::error_code ignored;
         const std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
         text += QLatin1Char('\n') +
@@ -33,34 +33,30 @@ QString passed_over(const questions::ReadResult& result) {
 
 }  // namespace
 
-bool report_read_failure(QWidget* screen, const questions::ReadResult& result) {
+void report_read_failure(QWidget* screen, const questions::SetFailure& failure) {
     // The screen reading the file is not shown yet: the box sits over the
     // window it would have opened over.
     QWidget* owner =
         screen && !screen->isVisible() && screen->parentWidget() ? screen->parentWidget() : screen;
-    switch (result.status) {
-        case questions::ReadStatus::ok:
-            return false;
-        case questions::ReadStatus::cannot_open: {
+    switch (failure.reason) {
+        case questions::SetReason::cannot_open: {
             QString text = utf8(questions::kCannotOpenText);
             // Where the file was looked for, so the user knows where to put it.
-            if (!result.searched.empty()) text += QStringLiteral("\n探した場所：");
-            for (const auto& file : result.searched) {
+            if (!failure.searched.empty()) text += QStringLiteral("\n探した場所：");
+            for (const auto& file : failure.searched) {
                 text += QLatin1Char('\n') + QString::fromStdString(file.string());
             }
-            text += passed_over(result);
-            msgbox::warn(owner, text);
-            return true;
+            msgbox::warn(owner, text + passed_over(failure));
+            return;
         }
-        case questions::ReadStatus::too_large:
-            msgbox::warn(owner, utf8(questions::kTooLargeText) + passed_over(result));
-            return true;
-        case questions::ReadStatus::read_error:
+        case questions::SetReason::too_large:
+            msgbox::warn(owner, utf8(questions::kTooLargeText) + passed_over(failure));
+            return;
+        case questions::SetReason::read_error:
             msgbox::warn(owner, QStringLiteral("読み込みファイルを読み込めませんでした。\n") +
-                                    system_reason(result));
-            return true;
+                                    system_reason(failure));
+            return;
     }
-    return true;
 }
 
 }  // namespace mirevo::widgets

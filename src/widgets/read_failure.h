@@ -9,8 +9,7 @@ class QWidget;
 
 namespace mirevo::widgets {
 
-// Shows the warning for a failed reading and returns true; returns false,
-// showing nothing, when `result` is ok.
-bool report_read_failure(QWidget* screen, const questions::ReadResult& result);
+// Shows the warning for a reading that failed.
+void report_read_failure(QWidget* screen, const questions::SetFailure& failure);
 
 }  // namespace mirevo::widgets

@@ -46,8 +46,9 @@ QString system_reason(const Failure<writer::WriteReason>& failure) {
     return system_reason(failure.sys_errno, QString::fromStdString(writer::reason_text(failure)));
 }
 
-QString system_reason(const questions::ReadResult& result) {
-    return system_reason(result.error, QString::fromStdString(result.reason));
+QString system_reason(const questions::SetFailure& failure) {
+    return system_reason(failure.sys_errno,
+                         QString::fromStdString(questions::reason_text(failure)));
 }
 
 }  // namespace mirevo::widgets

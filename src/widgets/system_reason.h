@@ -10,7 +10,7 @@
 #include "writer/atomic_file.h"
 
 namespace mirevo::questions {
-struct ReadResult;
+struct SetFailure;
 }
 
 namespace mirevo::widgets {
@@ -25,6 +25,6 @@ QString system_reason(int error);
 
 // The reason of a failed write or read; its own words (UTF-8) are the fallback.
 QString system_reason(const Failure<writer::WriteReason>& failure);
-QString system_reason(const questions::ReadResult& result);
+QString system_reason(const questions::SetFailure& failure);
 
 }  // namespace mirevo::widgets

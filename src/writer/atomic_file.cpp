@@ -142,11 +142,10 @@ std::optional<std::string> link_refusal(const fs::path& link, const fs::path& en
     return std::nullopt;
 }
 
-// Gives the temporary file its mode and bytes and puts it on disk; 0 or the
-// errno of the step that failed.
-int fill(files::TempFile& temp, mode_t mode, std::string_view bytes) {
-    if (int error = temp.set_permissions(mode)) return error;
-    if (int error = temp.write_all(bytes)) return error;
+// Gives the temporary file its mode and bytes and puts it on disk.
+files::TempStatus fill(files::TempFile& temp, mode_t mode, std::string_view bytes) {
+    if (auto set = temp.set_permissions(mode); !set) return set;
+    if (auto written = temp.write_all(bytes); !written) return written;
     return temp.sync_and_close();
 }
 
@@ -184,20 +183,20 @@ WriteResult write_file_atomically(const fs::path& given_target, std::string_view
 
     remove_stale_partial_files(target.parent_path());
     files::TempFile temp(temp_template(target));
-    if (int error = temp.creation_error()) {
-        return fail(WriteReason::cannot_create, error);
-    }
+    if (!temp.creation())
+        return fail(WriteReason::cannot_create, temp.creation().error().sys_errno);
 
     // The owner first: changing it may clear set-id bits that the mode then restores.
     if (exists) {
-        if (int error = temp.set_owner(existing.st_uid, existing.st_gid)) {
-            return fail(WriteReason::write_failed, error);
+        if (auto owned = temp.set_owner(existing.st_uid, existing.st_gid); !owned) {
+            return fail(WriteReason::write_failed, owned.error().sys_errno);
         }
     }
-    if (int error = fill(temp, permissions_for(exists ? &existing : nullptr), bytes)) {
-        return fail(WriteReason::write_failed, error);
+    if (auto filled = fill(temp, permissions_for(exists ? &existing : nullptr), bytes); !filled) {
+        return fail(WriteReason::write_failed, filled.error().sys_errno);
     }
-    if (int error = temp.rename_to(target.native())) {
+    if (auto renamed = temp.rename_to(target.native()); !renamed) {
+        const int error = renamed.error().sys_errno;
         return fail(refuses_name(error) ? WriteReason::cannot_create : WriteReason::write_failed,
                     error);
     }
@@ -214,13 +213,13 @@ WriteResult create_file_atomically(const fs::path& target, std::string_view byte
     if (errno != ENOENT) return fail(WriteReason::cannot_create, errno);
 
     files::TempFile temp(temp_template(target));
-    if (int error = temp.creation_error()) {
-        return fail(WriteReason::cannot_create, error);
+    if (!temp.creation())
+        return fail(WriteReason::cannot_create, temp.creation().error().sys_errno);
+    if (auto filled = fill(temp, permissions_for(nullptr), bytes); !filled) {
+        return fail(WriteReason::write_failed, filled.error().sys_errno);
     }
-    if (int error = fill(temp, permissions_for(nullptr), bytes)) {
-        return fail(WriteReason::write_failed, error);
-    }
-    if (int error = temp.publish_as_new(target.native())) {
+    if (auto published = temp.publish_as_new(target.native()); !published) {
+        const int error = published.error().sys_errno;
         const WriteReason reason = error == EEXIST       ? WriteReason::exists
                                    : refuses_name(error) ? WriteReason::cannot_create
                                                          : WriteReason::write_failed;

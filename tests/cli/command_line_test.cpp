@@ -83,7 +83,7 @@ TEST_F(CommandLine, WritesThePageWithTheAnswersFromItsOwnInput) {
 
     WizardRecord record;
     record.set_name = sjis(kTitle);
-    ASSERT_EQ(questions::read_set(record, work_ / "q_mat").status, questions::ReadStatus::ok);
+    ASSERT_TRUE(questions::read_set(record, work_ / "q_mat"));
     record.answers[1].assign(sjis("一つ目"));
     record.answers[2].assign(sjis("<b>二つ目</b>"));
     record.design.assign(writer::design_name_sjis(4));

@@ -110,7 +110,7 @@ protected:
         record.edition = edition;
         record.noindex = noindex;
         record.set_name = sjis(kTitle);
-        EXPECT_EQ(questions::read_set(record, work_ / "q_mat").status, questions::ReadStatus::ok);
+        EXPECT_TRUE(questions::read_set(record, work_ / "q_mat"));
         for (std::size_t i = 0; i < answers.size(); ++i) record.answers[i + 1].assign(answers[i]);
         record.design.assign(writer::design_name_sjis(design));
         return *writer::render_edition(record, edition, writer::PageEncoding::shift_jis);
@@ -759,7 +759,7 @@ TEST_F(PageCliImport, WritesTheSetWhereThePageWriterFindsIt) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out, set_file(kImportTitle).native() + "\n");
-    EXPECT_EQ(read_file(set_file(kImportTitle)), questions::import_set(list).file);
+    EXPECT_EQ(read_file(set_file(kImportTitle)), questions::import_set(list).value());
     EXPECT_EQ(test::names_in(q_mat_), std::set<std::string>{std::string(kImportTitle) + ".txt"});
 
     write_file(work_ / "answers.txt", "答え\n");
@@ -823,8 +823,8 @@ TEST_F(PageCliImport, OfTwoImportsAtOnceExactlyOneWins) {
     other[0] = "別の提供者";
     write_file(work_ / "a.txt", list_text(list_lines()));
     write_file(work_ / "b.txt", list_text(other));
-    const std::string sets[] = {questions::import_set(list_text(list_lines())).file,
-                                questions::import_set(list_text(other)).file};
+    const std::string sets[] = {questions::import_set(list_text(list_lines())).value(),
+                                questions::import_set(list_text(other)).value()};
     std::string command = "cd " + shell_quoted(work_.path().native()) + " && { ";
     for (const char* list : {"a", "b"}) {
         command += "(" + shell_quoted(MIREVO_PAGE_BIN) + " --import " + list + ".txt --set " +
@@ -855,7 +855,7 @@ TEST_F(PageCliImport, ForceReplacesAnExistingSet) {
         run({"--import", "-", "--set", std::string(kTitle), "--force"}, {.input = sjis(list)});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, set_file(kTitle).native() + "\n");
-    EXPECT_EQ(read_file(set_file(kTitle)), questions::import_set(list).file);
+    EXPECT_EQ(read_file(set_file(kTitle)), questions::import_set(list).value());
     EXPECT_EQ(test::names_in(q_mat_), std::set<std::string>{std::string(kTitle) + ".txt"});
     EXPECT_NE(result.err.find("warning: the set lookup reads " +
                               (work_ / "q_mat" / (std::string(kTitle) + ".txt")).native()),

@@ -222,7 +222,7 @@ TEST(PageReader, ClassicToModernToClassicKeepsEveryByte) {
         std::stringstream bytes;
         bytes << file.rdbuf();
         WizardRecord record = tricky_record();
-        ASSERT_EQ(questions::read_set_bytes(record, bytes.str()).status, questions::ReadStatus::ok);
+        ASSERT_TRUE(questions::read_set_bytes(record, bytes.str()));
         records.push_back(record);
     }
     ASSERT_GE(records.size(), 20u);

@@ -68,7 +68,7 @@ TEST(SampleSets, EveryTitleHasAWholeSetFile) {
 
         auto record = std::make_unique<WizardRecord>();
         record->set_name = title;
-        ASSERT_EQ(questions::read_set(*record, kShipped).status, questions::ReadStatus::ok);
+        ASSERT_TRUE(questions::read_set(*record, kShipped));
         std::set<std::string> distinct;
         for (int i = 1; i <= kQuestionCount; ++i) {
             const std::string_view question = record->questions[i].view();
@@ -89,7 +89,7 @@ TEST(SampleSets, SetsDoNotRepeatEachOther) {
     for (const std::string& title : all_titles()) {
         auto record = std::make_unique<WizardRecord>();
         record->set_name = title;
-        ASSERT_EQ(questions::read_set(*record, kShipped).status, questions::ReadStatus::ok);
+        ASSERT_TRUE(questions::read_set(*record, kShipped));
         for (int i = 1; i <= kQuestionCount; ++i) {
             sets_asking[body(record->questions[i].view())].insert(title);
         }

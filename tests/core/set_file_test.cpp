@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,13 @@ std::string join(const std::vector<std::string>& lines, const std::string& end =
     return bytes;
 }
 
+// What a reading came to: the reason it failed, or kRead.
+constexpr std::optional<SetReason> kRead;
+template <class Reading>
+std::optional<SetReason> outcome(const Reading& reading) {
+    return reading ? kRead : std::optional(reading.reason());
+}
+
 class SetFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -60,7 +68,7 @@ protected:
     }
 
     ReadResult read() { return read_set(*record_, folder_); }
-    SetHead head() { return read_set_head(set_name_, folder_); }
+    HeadResult head() { return read_set_head(set_name_, folder_); }
 
     void fill_record_with_markers() {
         record_->provider_name.assign("old name");
@@ -84,7 +92,7 @@ protected:
 TEST_F(SetFileTest, FullReadingOfCrLfAndLfFiles) {
     for (const std::string end : {"\r\n", "\n"}) {
         write_set(join(set_lines(100), end));
-        ASSERT_EQ(read().status, ReadStatus::ok);
+        ASSERT_EQ(outcome(read()), kRead);
         EXPECT_EQ(record_->provider_name.view(), "Provider\n");
         EXPECT_EQ(record_->provider_url.view(), kUrl + "\n");
         for (int i = 1; i <= 100; ++i) EXPECT_EQ(record_->questions[i].view(), question(i) + "\n");
@@ -117,8 +125,8 @@ TEST_F(SetFileTest, ShortAndOddFilesLeaveUnreachedFieldsEmpty) {
         fill_record_with_markers();
         write_set(c.bytes);
         const ReadResult result = read();
-        ASSERT_EQ(result.status, ReadStatus::ok) << c.name;
-        EXPECT_EQ(result.questions, c.last_question) << c.name;
+        ASSERT_EQ(outcome(result), kRead) << c.name;
+        EXPECT_EQ(result->questions, c.last_question) << c.name;
         EXPECT_EQ(record_->provider_url.view(), c.provider_url) << c.name;
         if (c.last_question > 0) {
             EXPECT_EQ(record_->questions[c.last_question].view(), c.last_slot_text) << c.name;
@@ -131,9 +139,9 @@ TEST_F(SetFileTest, ShortAndOddFilesLeaveUnreachedFieldsEmpty) {
 
 TEST_F(SetFileTest, ShorterSetAfterALongerOneKeepsNothingOfIt) {
     write_set(join(set_lines(100, "First")));
-    ASSERT_EQ(read().status, ReadStatus::ok);
+    ASSERT_EQ(outcome(read()), kRead);
     write_set(join({"Second"}));
-    ASSERT_EQ(read().status, ReadStatus::ok);
+    ASSERT_EQ(outcome(read()), kRead);
     EXPECT_EQ(record_->provider_name.view(), "Second\n");
     EXPECT_TRUE(record_->provider_url.empty());
     for (int i = 1; i <= 100; ++i) EXPECT_TRUE(record_->questions[i].empty()) << i;
@@ -155,37 +163,37 @@ TEST_F(SetFileTest, LongProviderLinesStayInTheirFieldInBothReadings) {
     };
     for (const Case& c : cases) {
         write_set(join(set_lines(100, text(c.length))));
-        ASSERT_EQ(read().status, ReadStatus::ok);
+        ASSERT_EQ(outcome(read()), kRead);
         EXPECT_EQ(record_->provider_name.view(), c.full_name) << c.length;
         EXPECT_EQ(record_->provider_url.view(), kUrl + "\n") << c.length;
         EXPECT_EQ(record_->questions[1].view(), question(1) + "\n") << c.length;
         EXPECT_EQ(record_->questions[100].view(), question(100) + "\n") << c.length;
 
-        const SetHead h = head();
-        ASSERT_EQ(h.result.status, ReadStatus::ok);
-        EXPECT_EQ(h.name, c.head_name) << c.length;
-        EXPECT_EQ(h.url, kUrl + "\n") << c.length;
+        const HeadResult h = head();
+        ASSERT_EQ(outcome(h), kRead);
+        EXPECT_EQ(h->name, c.head_name) << c.length;
+        EXPECT_EQ(h->url, kUrl + "\n") << c.length;
     }
 }
 
 TEST_F(SetFileTest, HeadReadingHoldsTheAddressTo98Bytes) {
     const std::string long_url = "http://" + std::string(150, 'u');
     write_set(join({"P", long_url, "Q1"}));
-    EXPECT_EQ(head().url, long_url.substr(0, 98));
+    EXPECT_EQ(head()->url, long_url.substr(0, 98));
 
     const std::string url_98 = "http://" + std::string(91, 'u');
     write_set(join({"P", url_98, "Q1"}));
-    EXPECT_EQ(head().url, url_98);
+    EXPECT_EQ(head()->url, url_98);
     write_set(join({"P", url_98.substr(0, 97)}));
-    EXPECT_EQ(head().url, url_98.substr(0, 97) + "\n");
+    EXPECT_EQ(head()->url, url_98.substr(0, 97) + "\n");
 }
 
 TEST_F(SetFileTest, HeadReadingOfShortFilesGivesAnEmptyAddress) {
     for (const std::string bytes : {"", "only the provider\r\n", "only the provider"}) {
         write_set(bytes);
-        const SetHead h = head();
-        EXPECT_EQ(h.result.status, ReadStatus::ok);
-        EXPECT_EQ(h.url, "") << bytes;
+        const HeadResult h = head();
+        EXPECT_EQ(outcome(h), kRead);
+        EXPECT_EQ(h->url, "") << bytes;
     }
 }
 
@@ -207,7 +215,7 @@ TEST_F(SetFileTest, OverlongQuestionKeepsWholeCharactersAndLaterQuestionsStay) {
         auto lines = set_lines(100);
         lines[2 + 4] = c.line;  // question 5
         write_set(join(lines));
-        ASSERT_EQ(read().status, ReadStatus::ok);
+        ASSERT_EQ(outcome(read()), kRead);
         EXPECT_EQ(record_->questions[5].view(), c.stored) << c.name;
         EXPECT_EQ(record_->questions[6].view(), question(6) + "\n") << c.name;
         EXPECT_EQ(record_->questions[100].view(), question(100) + "\n") << c.name;
@@ -222,14 +230,14 @@ TEST_F(SetFileTest, BinaryJunkIsReadWithinTheFields) {
         junk.push_back(static_cast<char>((state >> 16) & 0xFF));
     }
     write_set(junk);
-    EXPECT_EQ(read().status, ReadStatus::ok);
+    EXPECT_EQ(outcome(read()), kRead);
     EXPECT_LE(record_->provider_name.view().size(), 99u);
     EXPECT_LE(record_->provider_url.view().size(), 99u);
     for (int i = 1; i <= 100; ++i) EXPECT_LE(record_->questions[i].view().size(), 999u);
-    const SetHead h = head();
-    EXPECT_EQ(h.result.status, ReadStatus::ok);
-    EXPECT_LE(h.name.size(), 98u);
-    EXPECT_LE(h.url.size(), 98u);
+    const HeadResult h = head();
+    EXPECT_EQ(outcome(h), kRead);
+    EXPECT_LE(h->name.size(), 98u);
+    EXPECT_LE(h->url.size(), 98u);
 }
 
 TEST_F(SetFileTest, FilesThatCannotBeOpenedChangeNothing) {
@@ -244,15 +252,14 @@ TEST_F(SetFileTest, FilesThatCannotBeOpenedChangeNothing) {
     for (const auto& [name, make] : cases) {
         make();
         const ReadResult full = read();
-        EXPECT_EQ(full.status, ReadStatus::cannot_open) << name;
-        EXPECT_FALSE(full.reason.empty()) << name;
+        EXPECT_EQ(outcome(full), SetReason::cannot_open) << name;
+        EXPECT_FALSE(reason_text(full.error()).empty()) << name;
         expect_markers_kept();
-        const SetHead h = head();
-        EXPECT_EQ(h.result.status, ReadStatus::cannot_open) << name;
-        EXPECT_EQ(h.url, "") << name;
+        const HeadResult h = head();
+        EXPECT_EQ(outcome(h), SetReason::cannot_open) << name;
     }
     record_->set_name = "no such set";
-    EXPECT_EQ(read().status, ReadStatus::cannot_open);
+    EXPECT_EQ(outcome(read()), SetReason::cannot_open);
     expect_markers_kept();
 }
 
@@ -261,9 +268,9 @@ TEST_F(SetFileTest, UnreadableFileCannotBeOpened) {
     const fs::path path = write_set(join(set_lines(100)));
     fs::permissions(path, fs::perms::none);
     fill_record_with_markers();
-    EXPECT_EQ(read().status, ReadStatus::cannot_open);
+    EXPECT_EQ(outcome(read()), SetReason::cannot_open);
     expect_markers_kept();
-    EXPECT_EQ(head().result.status, ReadStatus::cannot_open);
+    EXPECT_EQ(outcome(head()), SetReason::cannot_open);
 }
 
 TEST_F(SetFileTest, ReadErrorIsReportedWithTheSystemsReason) {
@@ -274,10 +281,10 @@ TEST_F(SetFileTest, ReadErrorIsReportedWithTheSystemsReason) {
     fs::create_symlink("/proc/self/mem", path, error);
     if (error) GTEST_SKIP() << "no /proc/self/mem to link to";
     const ReadResult result = read();
-    if (result.status == ReadStatus::ok) GTEST_SKIP() << "/proc/self/mem read without error";
-    EXPECT_EQ(result.status, ReadStatus::read_error);
-    EXPECT_EQ(result.reason, "Input/output error");
-    EXPECT_EQ(head().result.status, ReadStatus::read_error);
+    if (outcome(result) == kRead) GTEST_SKIP() << "/proc/self/mem read without error";
+    EXPECT_EQ(outcome(result), SetReason::read_error);
+    EXPECT_EQ(reason_text(result.error()), "Input/output error");
+    EXPECT_EQ(outcome(head()), SetReason::read_error);
 }
 
 TEST_F(SetFileTest, PathPrefersTheUtf8NameAndFallsBackToRawBytes) {
@@ -290,12 +297,12 @@ TEST_F(SetFileTest, PathPrefersTheUtf8NameAndFallsBackToRawBytes) {
     EXPECT_EQ(set_file_path(title, folder_), raw_path);
     EXPECT_EQ(raw_path.parent_path(), folder_);  // the 0x5C separates no folders
     record_->set_name = title;
-    ASSERT_EQ(read().status, ReadStatus::ok);
+    ASSERT_EQ(outcome(read()), kRead);
     EXPECT_EQ(record_->provider_name.view(), "Raw\n");
 
     write_file(utf8_path, join({"Utf8", kUrl}));
     EXPECT_EQ(set_file_path(title, folder_), utf8_path);
-    ASSERT_EQ(read().status, ReadStatus::ok);
+    ASSERT_EQ(outcome(read()), kRead);
     EXPECT_EQ(record_->provider_name.view(), "Utf8\n");
 }
 
@@ -304,10 +311,10 @@ TEST_F(SetFileTest, DefaultFolderIsQMatOfTheCurrentFolder) {
     fs::create_directory(current / "q_mat");
     write_file(current / "q_mat" / (to_utf8(set_name_) + ".txt"), join(set_lines(1, "Here")));
     const ReadResult result = read_set(*record_);
-    const SetHead h = read_set_head(set_name_);
-    ASSERT_EQ(result.status, ReadStatus::ok);
+    const HeadResult h = read_set_head(set_name_);
+    ASSERT_EQ(outcome(result), kRead);
     EXPECT_EQ(record_->provider_name.view(), "Here\n");
-    EXPECT_EQ(h.url, kUrl + "\n");
+    EXPECT_EQ(h->url, kUrl + "\n");
 }
 
 // q_mat of the current folder, then the user's data folder, then each of the
@@ -328,18 +335,18 @@ TEST_F(SetFileTest, SetsAreLookedForInTheCurrentThenTheDataFolders) {
 
     const std::string file_name = to_utf8(set_name_) + ".txt";
     const ReadResult missing = read_set(*record_);
-    EXPECT_EQ(missing.status, ReadStatus::cannot_open);
-    ASSERT_EQ(missing.searched.size(), 5u);
-    EXPECT_EQ(missing.searched[0], current.path() / "q_mat" / file_name);
-    EXPECT_EQ(missing.searched[3], folders[3] / file_name);
-    EXPECT_EQ(read_set_head(set_name_).result.searched, missing.searched);
+    EXPECT_EQ(outcome(missing), SetReason::cannot_open);
+    ASSERT_EQ(missing.error().searched.size(), 5u);
+    EXPECT_EQ(missing.error().searched[0], current.path() / "q_mat" / file_name);
+    EXPECT_EQ(missing.error().searched[3], folders[3] / file_name);
+    EXPECT_EQ(read_set_head(set_name_).error().searched, missing.error().searched);
 
     for (std::size_t i = folders.size(); i-- > 0;) {  // each nearer folder takes over
         fs::create_directories(folders[i]);
         write_file(folders[i] / file_name, join(set_lines(1, "From " + std::to_string(i))));
-        ASSERT_EQ(read_set(*record_).status, ReadStatus::ok);
+        ASSERT_EQ(outcome(read_set(*record_)), kRead);
         EXPECT_EQ(record_->provider_name.view(), "From " + std::to_string(i) + "\n");
-        EXPECT_EQ(read_set_head(set_name_).name, "From " + std::to_string(i) + "\n");
+        EXPECT_EQ(read_set_head(set_name_).value().name, "From " + std::to_string(i) + "\n");
         EXPECT_EQ(find_set_file(set_name_, folders), folders[i] / file_name);
     }
 }
@@ -377,34 +384,34 @@ TEST_F(SetFileTest, FileNotReachingLine102WithinTheBudgetIsRefused) {
         {"a first line larger than the budget", std::string(budget + 1, 'p') + "\n" + lines, true},
     };
     for (const Case& c : cases) {
-        const ReadStatus expected = c.refused ? ReadStatus::too_large : ReadStatus::ok;
+        const std::optional<SetReason> expected = c.refused ? SetReason::too_large : kRead;
         fill_record_with_markers();
         const ReadResult bytes = read_set_bytes(*record_, c.bytes);
-        EXPECT_EQ(bytes.status, expected) << c.name;
+        EXPECT_EQ(outcome(bytes), expected) << c.name;
         if (c.refused) {
-            EXPECT_NE(bytes.reason.find("16 MiB"), std::string::npos) << bytes.reason;
+            EXPECT_NE(reason_text(bytes.error()).find("16 MiB"), std::string::npos)
+                << reason_text(bytes.error());
             expect_markers_kept();
         } else {
             EXPECT_EQ(record_->provider_name.view(), "Provider\n") << c.name;
         }
         write_set(c.bytes);
         fill_record_with_markers();
-        EXPECT_EQ(read().status, expected) << c.name;
+        EXPECT_EQ(outcome(read()), expected) << c.name;
         if (c.refused) expect_markers_kept();
     }
     // Only the head reading's two lines count for it.
-    EXPECT_EQ(read_set_head_bytes(cases[3].bytes).result.status, ReadStatus::ok);  // LF behind
-    const SetHead refused = read_set_head_bytes(cases.back().bytes);
-    EXPECT_EQ(refused.result.status, ReadStatus::too_large);
-    EXPECT_EQ(refused.name, "");
+    EXPECT_EQ(outcome(read_set_head_bytes(cases[3].bytes)), kRead);  // LF behind
+    const HeadResult refused = read_set_head_bytes(cases.back().bytes);
+    EXPECT_EQ(outcome(refused), SetReason::too_large);
 }
 
 TEST_F(SetFileTest, LongTailBehindLine102IsNeverRead) {
     const fs::path path = write_set(join(set_lines(100)));
     fs::resize_file(path, fs::file_size(path) + (std::uintmax_t{1} << 30));  // sparse
     const ReadResult result = read();
-    ASSERT_EQ(result.status, ReadStatus::ok);
-    EXPECT_EQ(result.questions, 100);
+    ASSERT_EQ(outcome(result), kRead);
+    EXPECT_EQ(result->questions, 100);
     EXPECT_EQ(record_->questions[100].view(), question(100) + "\n");
 }
 
@@ -413,12 +420,12 @@ TEST_F(SetFileTest, HugeFileWithoutLineEndsIsRefusedAsTooLarge) {
     fs::resize_file(path, std::uintmax_t{64} << 20);  // sparse: 64 MiB of NUL bytes
     fill_record_with_markers();
     const ReadResult result = read();
-    EXPECT_EQ(result.status, ReadStatus::too_large);
-    EXPECT_EQ(result.reason,
+    EXPECT_EQ(outcome(result), SetReason::too_large);
+    EXPECT_EQ(reason_text(result.error()),
               "the set file is larger than any set file (16 MiB read without reaching question "
               "100)");
     expect_markers_kept();
-    EXPECT_EQ(head().result.status, ReadStatus::too_large);
+    EXPECT_EQ(outcome(head()), SetReason::too_large);
 }
 
 // Anything named like the set's file that is not a regular file is passed
@@ -452,27 +459,27 @@ TEST_F(SetFileTest, FoldersPipesAndDevicesUnderTheNameArePassedOver) {
     EXPECT_EQ(find_set_file(title, mirevo::places::set_folders()), utf8_name(third));
 
     const ReadResult result = read_set(*record_);
-    ASSERT_EQ(result.status, ReadStatus::ok) << result.reason;
+    ASSERT_EQ(outcome(result), kRead) << reason_text(result.error());
     EXPECT_EQ(record_->provider_name.view(), "Good\n");
-    EXPECT_EQ(result.questions, 100);
-    EXPECT_EQ(result.skipped, skipped);
-    const SetHead h = read_set_head(title);
-    ASSERT_EQ(h.result.status, ReadStatus::ok);
-    EXPECT_EQ(h.name, "Good\n");
-    EXPECT_EQ(h.result.skipped, skipped);
+    EXPECT_EQ(result->questions, 100);
+    EXPECT_EQ(result->skipped, skipped);
+    const HeadResult h = read_set_head(title);
+    ASSERT_EQ(outcome(h), kRead);
+    EXPECT_EQ(h->name, "Good\n");
+    EXPECT_EQ(h->skipped, skipped);
 
     // Given the first folder alone, neither name is a set file.
     EXPECT_EQ(set_file_path(title, first), utf8_name(first));
     const ReadResult only_first = read_set(*record_, first);
-    EXPECT_EQ(only_first.status, ReadStatus::cannot_open);
-    EXPECT_EQ(only_first.skipped, (std::vector<fs::path>{utf8_name(first), raw_in_first}));
+    EXPECT_EQ(outcome(only_first), SetReason::cannot_open);
+    EXPECT_EQ(only_first.error().skipped, (std::vector<fs::path>{utf8_name(first), raw_in_first}));
     EXPECT_EQ(record_->provider_name.view(), "Good\n");
 
     // A regular file under the raw name beside the folder under the UTF-8 one is read.
     fs::remove(raw_in_first);
     write_file(raw_in_first, join(set_lines(1, "Raw")));
     EXPECT_EQ(set_file_path(title, first), raw_in_first);
-    ASSERT_EQ(read_set(*record_).status, ReadStatus::ok);
+    ASSERT_EQ(outcome(read_set(*record_)), kRead);
     EXPECT_EQ(record_->provider_name.view(), "Raw\n");
 }
 
@@ -499,15 +506,18 @@ TEST_F(SetFileTest, BytesReadersGiveWhatThePathReadersGive) {
         const auto path_record = std::make_unique<WizardRecord>(*record_);
         fill_record_with_markers();
         const ReadResult from_bytes = read_set_bytes(*record_, fixtures[i]);
-        EXPECT_EQ(from_bytes.status, from_path.status) << i;
-        EXPECT_EQ(from_bytes.questions, from_path.questions) << i;
+        ASSERT_EQ(outcome(from_bytes), outcome(from_path)) << i;
+        if (from_bytes) {
+            EXPECT_EQ(from_bytes->questions, from_path->questions) << i;
+        }
         EXPECT_TRUE(*record_ == *path_record) << i;
 
-        const SetHead head_of_path = head();
-        const SetHead head_of_bytes = read_set_head_bytes(fixtures[i]);
-        EXPECT_EQ(head_of_bytes.result.status, head_of_path.result.status) << i;
-        EXPECT_EQ(head_of_bytes.name, head_of_path.name) << i;
-        EXPECT_EQ(head_of_bytes.url, head_of_path.url) << i;
+        const HeadResult head_of_path = head();
+        const HeadResult head_of_bytes = read_set_head_bytes(fixtures[i]);
+        ASSERT_EQ(outcome(head_of_bytes), outcome(head_of_path)) << i;
+        if (!head_of_bytes) continue;
+        EXPECT_EQ(head_of_bytes->name, head_of_path->name) << i;
+        EXPECT_EQ(head_of_bytes->url, head_of_path->url) << i;
     }
 }
 

@@ -20,8 +20,16 @@ namespace mirevo {
 namespace {
 
 namespace fs = std::filesystem;
-using questions::import_set;
-using questions::ImportedSet;
+
+// The set file or the refusal's message, as text a failed expectation shows.
+struct ImportedSet {
+    std::string file, error;
+};
+
+ImportedSet import_set(std::string_view list) {
+    const questions::ImportResult set = questions::import_set(list);
+    return set ? ImportedSet{*set, {}} : ImportedSet{{}, set.error().detail};
+}
 using test::count;
 using test::sjis;
 
@@ -84,10 +92,10 @@ protected:
         fs::create_directories(folder_);
         test::write_file(questions::set_file_path(title_, folder_), file);
         record_->set_name = title_;
-        EXPECT_EQ(questions::read_set(*record_, folder_).status, questions::ReadStatus::ok);
+        EXPECT_TRUE(questions::read_set(*record_, folder_));
         return *record_;
     }
-    questions::SetHead head() const { return questions::read_set_head(title_, folder_); }
+    questions::SetHead head() const { return questions::read_set_head(title_, folder_).value(); }
 
     const std::string title_ = sjis("詩人さんに１００の質問");
     const test::ScratchFolder root_;

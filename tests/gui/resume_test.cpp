@@ -105,7 +105,7 @@ QStringList set_aside_drafts() {
 drafts::Draft sample_draft(int question) {
     auto record = std::make_unique<WizardRecord>();
     record->set_name = sjis_of(kTitle);
-    if (questions::read_set(*record).status != questions::ReadStatus::ok) qFatal("no sample set");
+    if (!questions::read_set(*record)) qFatal("no sample set");
     record->q_no = question;
     for (int slot = 1; slot < question; ++slot) {
         record->answers[slot].assign(sjis_of(sample_answers().value(slot - 1)));

@@ -72,14 +72,14 @@ std::string Pass::read_set(const std::string& set_name, std::string_view bytes) 
     auto loaded = std::make_unique<WizardRecord>(*record_);
     loaded->set_name = set_name;
     const questions::ReadResult result = questions::read_set_bytes(*loaded, bytes);
-    if (result.status == questions::ReadStatus::too_large)
+    if (!result && result.reason() == questions::SetReason::too_large)
         return std::string(questions::kTooLargeText);
-    if (result.status != questions::ReadStatus::ok) return std::string(questions::kCannotOpenText);
+    if (!result) return std::string(questions::kCannotOpenText);
     // A new set starts with no answers, as on the desktop.
     for (auto& answer : loaded->answers) answer.clear();
     loaded->q_no = 1;
     record_ = std::move(loaded);
-    questions_read_ = result.questions;
+    questions_read_ = result->questions;
     return {};
 }
 
