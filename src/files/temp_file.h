@@ -28,7 +28,7 @@ class TempFile final {
 public:
     // Creates a new file from `path_template`, whose name ends in "XXXXXX",
     // for the owner alone (0600). Never opens an existing file or follows a
-    // link. See creation_error().
+    // link. See creation().
     explicit TempFile(std::string path_template);
     ~TempFile();
     TempFile(const TempFile&) = delete;

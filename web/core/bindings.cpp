@@ -48,10 +48,10 @@ val draft_info(const val& bytes) {
 
 #if MIREVO_WEB_FULL
 val import_set(const val& list) {
-    const mirevo::questions::ImportedSet set = mirevo::questions::import_set(bytes_of(list));
+    const mirevo::questions::ImportResult set = mirevo::questions::import_set(bytes_of(list));
     val out = val::object();
-    out.set("file", array_of(set.file));
-    out.set("error", set.error);
+    out.set("file", array_of(set ? *set : std::string()));
+    out.set("error", set ? std::string() : set.error().detail);
     return out;
 }
 #endif
