@@ -5,6 +5,10 @@
 //                                  top of each page, in a grid
 //   docs/modern/phone-light.png    one design on a phone, light and dark
 //   docs/modern/phone-dark.png
+//   docs/modern/phone-linked.png   a link to an answer followed: the list of
+//                                  numbers above, the answer marked
+//   docs/modern/printed-sheet.png  the first A4 sheet of the printed page
+//                                  (Chromium's PDF, drawn by pdftoppm)
 // The pages are written by mirevo-page with ordinary answers.
 //   node scripts/page_screenshots.mjs [BUILD_FOLDER]   (default: build)
 
@@ -36,18 +40,18 @@ function writePages(pageProgram, folder) {
         execFileSync(pageProgram, [
             '--set', basename(sets[i % sets.length], '.txt'), '--design', design,
             '--answers', join(root, 'bench/lighthouse_answers.txt'), '--q-mat', join(root, 'data/q_mat'),
-            '--output', join(folder, name), '--edition', 'modern',
+            '--output', join(folder, name), '--edition', 'modern', '--name', 'みお', '--bio', '文学部の二年生です。',
         ], { env, stdio: ['ignore', 'ignore', 'inherit'] });
         return { design, file: `${name}.html` };
     });
 }
 
-async function shoot(browser, url, viewport, dark) {
+async function shoot(browser, url, viewport, dark, hash = '') {
     const page = await browser.newPage();
     try {
         await page.setViewport({ ...viewport, isMobile: true, hasTouch: true, deviceScaleFactor: viewport.scale ?? 1 });
         await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: dark ? 'dark' : 'light' }]);
-        await page.goto(url, { waitUntil: ['load', 'networkidle0'], timeout: 120_000 });
+        await page.goto(url + hash, { waitUntil: ['load', 'networkidle0'], timeout: 120_000 });
         await page.evaluate(() => document.fonts.ready.then(() => undefined));
         return await page.screenshot({ type: 'png' });
     } finally {
@@ -96,7 +100,14 @@ figcaption{padding:4px 0 0;text-align:center}</style>
         const phone = `${server.origin}/${pages[kPhoneDesign - 1].file}`;
         writeFileSync(join(out, 'phone-light.png'), await shoot(browser, phone, { ...kPhone, scale: 2 }, false));
         writeFileSync(join(out, 'phone-dark.png'), await shoot(browser, phone, { ...kPhone, scale: 2 }, true));
-        console.log(`wrote ${['contact-sheet.png', 'phone-light.png', 'phone-dark.png'].map((f) => join(out, f)).join(', ')}`);
+        // Tall enough that the linked answer is in view below the list.
+        writeFileSync(join(out, 'phone-linked.png'), await shoot(browser, phone, { width: 375, height: 1150, scale: 1 }, false, '#q3'));
+        const paper = await browser.newPage();
+        await paper.goto(phone, { waitUntil: 'load' });
+        await paper.pdf({ path: join(folder, 'printed.pdf'), format: 'A4', printBackground: true });
+        await paper.close();
+        execFileSync('pdftoppm', ['-png', '-r', '60', '-f', '1', '-l', '1', '-singlefile', join(folder, 'printed.pdf'), join(out, 'printed-sheet')]);
+        console.log(`wrote ${['contact-sheet.png', 'phone-light.png', 'phone-dark.png', 'phone-linked.png', 'printed-sheet.png'].map((f) => join(out, f)).join(', ')}`);
     } finally {
         await browser?.close();
         await server.close();

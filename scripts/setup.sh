@@ -26,7 +26,9 @@ if [[ "${1:-}" == "--ci" ]]; then
     # checks of the package and of the desktop files it installs.
     # clang-format checks the sources' layout; ccache keeps CI's builds short.
     packages+=(clang libclang-rt-14-dev xvfb xauth lintian desktop-file-utils appstream
-        clang-format ccache)
+        clang-format ccache
+        # The README's picture of a printed sheet: the PDF's first page as PNG.
+        poppler-utils)
 fi
 
 missing=()

@@ -327,6 +327,8 @@ Questions questions_for_draft(WizardRecord& record, QWidget* owner) {
     record.questions = page->questions;
     record.classic_utf8 = page->classic_utf8;
     record.noindex = record.edition == Edition::modern && page->noindex;
+    record.skip_empty = record.edition == Edition::modern && page->skip_empty;
+    record.profile = page->profile;
     return Questions::in_record;
 }
 

@@ -28,10 +28,12 @@ constexpr CommandSpec kCommands[] = {
     {kWrite, "writing a page", write_command, {
         "--set TITLE --design DESIGN --answers FILE --output NAME\n"
         "[--q-mat DIR] [--encoding shift_jis|utf-8]\n"
-        "[--edition classic|modern] [--noindex]",
+        "[--edition classic|modern] [--noindex] [--skip-empty]\n"
+        "[--name NAME] [--bio TEXT] [--url ADDRESS]",
         "--from PAGE --output NAME [--design DESIGN]\n"
         "[--encoding shift_jis|utf-8] [--edition classic|modern]\n"
-        "[--noindex] [--force]"}},
+        "[--noindex] [--skip-empty] [--name NAME] [--bio TEXT]\n"
+        "[--url ADDRESS] [--force]"}},
     {kShare, "--format", share_command, {
         "--format text|markdown (--set TITLE --answers FILE | --from PAGE)\n"
         "[--output NAME] [--q-mat DIR] [--force]"}},

@@ -77,6 +77,20 @@ constexpr OptionSpec kOptions[] = {
         "with --edition modern: asks search engines to leave the\n"
         "page out (<meta name=\"robots\" content=\"noindex, nofollow,\n"
         "noarchive\">)."),
+    valued("--name", "NAME", &Options::name, kWrite, 0,
+        "with --edition modern: the page's owner, named in its title\n"
+        "(\"NAMEの\" before the set's title) and under it; at most 40\n"
+        "characters."),
+    valued("--bio", "TEXT", &Options::bio, kWrite, 0,
+        "with --edition modern: one line about the owner under the\n"
+        "name; at most 120 characters."),
+    valued("--url", "ADDRESS", &Options::url, kWrite, 0,
+        "with --edition modern: the http or https address the page\n"
+        "will have, for its canonical link, og:url and og:image (the\n"
+        "card NAME-card.png beside the page)."),
+    flag("--skip-empty", &Options::skip_empty, kWrite, 0,
+        "with --edition modern: questions without an answer are\n"
+        "left out of the page (otherwise each shows 「（未回答）」)."),
     valued("--read", "PAGE", &Options::read, kRead, kRead,
         "prints the answers of a page this program wrote, in the\n"
         "--answers format (line breaks as <br>), and on standard\n"

@@ -28,8 +28,9 @@ enum Command : unsigned {
 // What the command line gave; an option not given is empty or false.
 struct Options {
     std::optional<std::string> set, design, answers, output, q_mat, encoding, edition, import,
-        previews, read, from, format;
-    bool list = false, force = false, noindex = false, help = false, version = false;
+        previews, read, from, format, name, bio, url;
+    bool list = false, force = false, noindex = false, skip_empty = false, help = false,
+         version = false;
 };
 
 // One option: `value` for one that takes a value ("--name VALUE" or

@@ -106,7 +106,8 @@ RecordInput record_from_page(const Options& options, Console& console, Design de
     }
     const reader::ReadPage page = load_page(console, *options.from, options.force);
     RecordInput input{.record = page.record,
-                      .source = {page.record.edition, page.encoding, page.record.noindex}};
+                      .source = {page.record.edition, page.encoding, page.record.noindex,
+                                 page.record.skip_empty, page.record.profile}};
     // A modern page turned classic gets the classic page's own encoding.
     if (input.record.edition == Edition::modern) {
         input.source.encoding = writer::PageEncoding::shift_jis;

@@ -18,6 +18,8 @@ struct PageForm {
     Edition edition = Edition::classic;
     writer::PageEncoding encoding = writer::PageEncoding::shift_jis;
     bool noindex = false;
+    bool skip_empty = false;
+    PageProfile profile;
 };
 
 struct RecordInput {

@@ -8,6 +8,7 @@
 #include "cli/command_support.h"
 #include "cli/record_input.h"
 #include "record/edition.h"
+#include "record/page_profile.h"
 #include "record/wizard_record.h"
 #include "writer/modern/page_edition.h"
 #include "writer/page_encoding.h"
@@ -27,8 +28,26 @@ writer::PageEncoding page_encoding(const std::string& given) {
     throw Stop{kBadInput, "unknown encoding '" + given + "'; use shift_jis (the default) or utf-8"};
 }
 
+// The page's own name: the options' texts, else the source page's.
+PageProfile chosen_profile(const Options& options, Edition edition, PageProfile profile) {
+    const std::pair<const std::optional<std::string>*, std::string*> given[] = {
+        {&options.name, &profile.name}, {&options.bio, &profile.bio}, {&options.url, &profile.url}};
+    for (const auto& [value, field] : given) {
+        if (!*value) continue;
+        if (edition == Edition::classic) {
+            throw Stop{kBadInput, "--name, --bio and --url go with --edition modern only"};
+        }
+        *field = **value;
+    }
+    if (edition == Edition::classic) return {};
+    if (const auto problem = profile_problem(profile)) {
+        throw Stop{kBadInput, std::string(problem_text(*problem))};
+    }
+    return profile;
+}
+
 // The modern page is always UTF-8, and the classic page's bytes never change,
-// so --noindex needs the modern edition.
+// so --noindex and --skip-empty need the modern edition.
 PageForm chosen_form(const Options& options, const PageForm& source) {
     PageForm form = source;
     if (options.edition) {
@@ -49,6 +68,11 @@ PageForm chosen_form(const Options& options, const PageForm& source) {
         throw Stop{kBadInput, "--noindex goes with --edition modern only"};
     }
     form.noindex = form.edition == Edition::modern && (options.noindex || source.noindex);
+    if (form.edition == Edition::classic && options.skip_empty) {
+        throw Stop{kBadInput, "--skip-empty goes with --edition modern only"};
+    }
+    form.skip_empty = form.edition == Edition::modern && (options.skip_empty || source.skip_empty);
+    form.profile = chosen_profile(options, form.edition, source.profile);
     return form;
 }
 
@@ -67,6 +91,8 @@ int write_command(const Options& options, Console& console) {
     const PageForm form = chosen_form(options, input.source);
     input.record.edition = form.edition;
     input.record.noindex = form.noindex;
+    input.record.skip_empty = form.skip_empty;
+    input.record.profile = form.profile;
 
     const std::string page = rendered(input.record, form);
     const fs::path target = writer::page_path(*options.output);

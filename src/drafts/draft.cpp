@@ -33,6 +33,7 @@ Draft draft_of(const WizardRecord& record) {
         record.edition == Edition::classic ? std::string_view() : edition_name(record.edition);
     draft.page = record.page;
     draft.questions_fingerprint = questions_fingerprint(record);
+    draft.profile = record.profile;
     return draft;
 }
 
@@ -46,6 +47,7 @@ void put_into(const Draft& draft, WizardRecord& record) {
     // An edition this version does not know is the classic page, which it can write.
     record.edition = edition_named(draft.edition).value_or(Edition::classic);
     record.page = draft.page;
+    record.profile = draft.profile;
 }
 
 std::uint64_t questions_fingerprint(const WizardRecord& record) {

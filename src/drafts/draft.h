@@ -22,6 +22,7 @@ struct Draft {
     // Tells whether the set file changed since the draft: a hash of its
     // provider and questions as read, 0 when not known.
     std::uint64_t questions_fingerprint = 0;
+    PageProfile profile;  // the modern page's own name, as typed (since 3)
 
     bool operator==(const Draft&) const = default;
 };
@@ -29,7 +30,7 @@ struct Draft {
 // The draft of the pass in `record`.
 Draft draft_of(const WizardRecord& record);
 
-// Puts the draft's title, question, answers, design, edition and page into
+// Puts the draft's title, question, answers, design, edition, page and profile into
 // `record`, the way a pass goes on from it.
 void put_into(const Draft& draft, WizardRecord& record);
 

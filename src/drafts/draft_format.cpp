@@ -11,6 +11,8 @@ namespace {
 constexpr std::string_view kMagic = "mirevo-draft ";
 constexpr std::size_t kSetNameMax = 1000;  // catalogue titles are far shorter
 constexpr std::size_t kNameMax = 4096;     // an edition's name, a page's path
+// A profile's texts at four bytes a character, the most UTF-8 takes.
+constexpr std::size_t kProfileTextMax = 4 * kProfileBioMax;
 
 std::uint64_t fnv1a(std::string_view bytes) {
     std::uint64_t hash = 0xcbf29ce484222325ULL;
@@ -119,6 +121,11 @@ bool read_body(Reader& in, long version, Draft& into) {
                          !read_fingerprint(in, into.questions_fingerprint))) {
         return false;
     }
+    if (version >= 3 && (!read_text(in, "name", kProfileTextMax, into.profile.name) ||
+                         !read_text(in, "bio", kProfileTextMax, into.profile.bio) ||
+                         !read_text(in, "url", kProfileUrlMax, into.profile.url))) {
+        return false;
+    }
 
     long previous = 0;
     while (in.at("answer ")) {
@@ -146,6 +153,9 @@ std::string encode(const Draft& draft) {
     put_text(out, "edition", draft.edition);
     put_text(out, "page", draft.page);
     out.append("questions ").append(hex(draft.questions_fingerprint)).append("\n");
+    put_text(out, "name", draft.profile.name);
+    put_text(out, "bio", draft.profile.bio);
+    put_text(out, "url", draft.profile.url);
     for (int slot = 1; slot <= kQuestionCount; ++slot) {
         const std::string& answer = draft.answers[std::size_t(slot)];
         if (answer.empty()) continue;

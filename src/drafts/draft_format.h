@@ -10,11 +10,15 @@
 //   edition <n>        followed by n bytes and a line end      (since 2)
 //   page <n>           followed by n bytes and a line end      (since 2)
 //   questions <hex>    the set's fingerprint, 0 when not known (since 2)
+//   name <n>           followed by n bytes and a line end      (since 3)
+//   bio <n>            followed by n bytes and a line end      (since 3)
+//   url <n>            followed by n bytes and a line end      (since 3)
 //   answer <i> <n>     one per answer that is not empty, followed by n bytes
 //   end <checksum>     FNV-1a 64 of every byte before this line, in hex
 //
 // Texts are written as they are (Shift-JIS; the page path in the file
-// system's bytes). Drafts of version 1 are read as well.
+// system's bytes; the profile in UTF-8). Drafts of versions 1 and 2 are read
+// as well.
 
 #include <string>
 #include <string_view>
@@ -23,7 +27,7 @@
 
 namespace mirevo::drafts {
 
-inline constexpr int kFormatVersion = 2;
+inline constexpr int kFormatVersion = 3;
 
 std::string encode(const Draft& draft);
 

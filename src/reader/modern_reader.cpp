@@ -7,6 +7,7 @@
 
 #include "html/page_texts.h"
 #include "reader/reading.h"
+#include "record/page_profile.h"
 #include "text/encoding.h"
 #include "text/kept_bytes.h"
 #include "writer/designs.h"
@@ -88,6 +89,33 @@ bool fill_items(const json& items, WizardRecord& record, Texts& texts) {
     return true;
 }
 
+bool fill_profile(const json& profile, PageProfile& into) {
+    const auto name = string_at(profile, "name");
+    const auto bio = string_at(profile, "bio");
+    const auto url = string_at(profile, "url");
+    if (!name || !bio || !url) return false;
+    into = {*name, *bio, *url};
+    return true;
+}
+
+// A profile the writer would not write: too long, or not one line.
+std::optional<ReadFailure> profile_failure(const PageProfile& profile) {
+    const std::optional<ProfileProblem> problem = profile_problem(profile);
+    if (!problem) return std::nullopt;
+    switch (*problem) {
+        case ProfileProblem::name_too_long:
+            return fail(Reason::too_long, 0, "name");
+        case ProfileProblem::bio_too_long:
+            return fail(Reason::too_long, 0, "bio");
+        case ProfileProblem::url_too_long:
+            return fail(Reason::too_long, 0, "page address");
+        case ProfileProblem::line_break:
+        case ProfileProblem::not_web:
+            break;
+    }
+    return fail(Reason::not_readable);
+}
+
 struct Embedded {
     WizardRecord record;
     std::string generator;
@@ -136,6 +164,13 @@ Result<Embedded, Reason> embedded_record(std::string_view page) {
     record.design.assign(design_sjis, kDesignLimit);
     record.edition = Edition::modern;
     record.noindex = page.find(kNoindexMeta) != std::string_view::npos;
+    if (const auto profile = data.find("profile"); profile != data.end()) {
+        if (!fill_profile(*profile, record.profile)) return fail(Reason::not_readable);
+        if (auto failure = profile_failure(record.profile)) return *failure;
+    }
+    const auto skip_empty = data.find("skip_empty");
+    record.skip_empty =
+        skip_empty != data.end() && skip_empty->is_boolean() && skip_empty->get<bool>();
     return embedded;
 }
 

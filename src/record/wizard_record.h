@@ -55,6 +55,22 @@ inline constexpr std::size_t kDesignWidth = 19;
 inline constexpr std::size_t kAnswerLimit = 1000;  // an answer keeps at most 999 bytes
 inline constexpr std::size_t kDesignLimit = 19;    // a design name keeps at most 18 bytes
 
+// The modern page's own name: whose page it is, a line about them, and the
+// address where it will live. UTF-8 as typed (only the modern page shows
+// them); each empty when not given, and each one line.
+struct PageProfile {
+    std::string name;
+    std::string bio;
+    std::string url;
+
+    bool operator==(const PageProfile&) const = default;
+};
+
+// Limits of the profile's texts, in characters (a web address: in bytes).
+inline constexpr std::size_t kProfileNameMax = 40;
+inline constexpr std::size_t kProfileBioMax = 120;
+inline constexpr std::size_t kProfileUrlMax = 1000;
+
 struct WizardRecord {
     std::string set_name;   // title of the chosen set, Shift-JIS
     std::int32_t q_no = 0;  // question on the answer screen, 1 to 100 while it is open
@@ -64,7 +80,9 @@ struct WizardRecord {
     std::array<FixedText<kSlotWidth>, kQuestionCount + 1> questions;  // slots 1..100
     FixedText<kDesignWidth> design;  // one of the twelve design names, or empty
     Edition edition = Edition::classic;
-    bool noindex = false;  // modern edition only: asks search engines to leave the page out
+    bool noindex = false;     // modern edition only: asks search engines to leave the page out
+    bool skip_empty = false;  // modern edition only: unanswered questions are left out
+    PageProfile profile;      // modern edition only
     // A pass that edits a written page: the page's path (native bytes), and
     // whether it is a classic page in UTF-8, which is written back so. Empty
     // and false for a new page.

@@ -3,10 +3,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTimer>
 
+#include "record/page_profile.h"
 #include "widgets/edition_label.h"
 #include "widgets/hreftext.h"
 #include "widgets/message_box.h"
@@ -42,7 +44,7 @@ constexpr unsigned kCell = centred | v_centred;
 // not have, beside it on the right. In template order, so that Tab goes from
 // "決定" to the list, the edition and the box.
 constexpr ControlSpec kControls[] = {
-    {ok, ControlKind::default_button, "決定", 123, 120, 36, 14},
+    {ok, ControlKind::default_button, "決定", 123, 142, 36, 14},
     {cancel, ControlKind::button, "キャンセル", 98, 126, 18, 14, hidden},
     {desin_ids::heading, ControlKind::label, "お好きなデザインを選択してください。", 0, 6, 114, 8,
      centred},
@@ -63,15 +65,38 @@ constexpr ControlSpec kControls[] = {
     {desin_ids::first_preview + 9, ControlKind::link, "緑版", 42, 102, 18, 12, kCell},
     {desin_ids::first_preview + 10, ControlKind::link, "青版", 66, 102, 18, 12, kCell},
     {desin_ids::first_preview + 11, ControlKind::link, "灰版", 89, 102, 18, 12, kCell},
-    {0, ControlKind::group_box, "ページの形式", 120, 20, 156, 70},
-    {desin_ids::modern_edition, ControlKind::radio_button, kModernEditionLabel, 126, 34, 146, 12},
-    {desin_ids::classic_edition, ControlKind::radio_button, kClassicEditionLabel, 126, 70, 146, 12},
-    {desin_ids::noindex, ControlKind::check_box, "検索エンジンに載せない", 136, 50, 136, 12},
-    {0, ControlKind::label, "テンプレートをお借りしたサイト様", 0, 144, 282, 8, centred},
-    {desin_ids::credit, ControlKind::link, "ルミナ", 126, 159, 30, 8, kCell},
+    {0, ControlKind::group_box, "ページの形式", 120, 20, 156, 116},
+    {desin_ids::modern_edition, ControlKind::radio_button, kModernEditionLabel, 126, 32, 146, 12},
+    {desin_ids::classic_edition, ControlKind::radio_button, kClassicEditionLabel, 126, 120, 146,
+     12},
+    {desin_ids::noindex, ControlKind::check_box, "検索エンジンに載せない", 136, 46, 136, 12},
+    {desin_ids::skip_empty, ControlKind::check_box, "答えていない質問は載せない", 136, 58, 136, 12},
+    {0, ControlKind::label, "名前", 136, 74, 32, 12, v_centred},
+    {desin_ids::owner_name, ControlKind::line_edit, "", 170, 74, 100, 12, plain, "名前（省略可）"},
+    {0, ControlKind::label, "ひとこと", 136, 88, 32, 12, v_centred},
+    {desin_ids::owner_bio, ControlKind::line_edit, "", 170, 88, 100, 12, plain,
+     "ひとこと（省略可）"},
+    {0, ControlKind::label, "公開先", 136, 102, 32, 12, v_centred},
+    {desin_ids::page_url, ControlKind::line_edit, "", 170, 102, 100, 12, plain,
+     "公開するアドレス（省略可）"},
+    {0, ControlKind::label, "テンプレートをお借りしたサイト様", 0, 162, 282, 8, centred},
+    {desin_ids::credit, ControlKind::link, "ルミナ", 126, 177, 30, 8, kCell},
 };
 
-constexpr TemplateSpec kTemplate{kSubWindowCaption, "MS UI Gothic", 11, false, 282, 172, kControls};
+constexpr TemplateSpec kTemplate{kSubWindowCaption, "MS UI Gothic", 11, false, 282, 192, kControls};
+
+// The profile's edits, in template order, with the field each fills.
+struct ProfileEdit {
+    int id;
+    std::string PageProfile::*field;
+    std::size_t max_length;
+    const char* placeholder;
+};
+constexpr ProfileEdit kProfileEdits[] = {
+    {desin_ids::owner_name, &PageProfile::name, kProfileNameMax, "みお"},
+    {desin_ids::owner_bio, &PageProfile::bio, kProfileBioMax, "文学部の二年生です"},
+    {desin_ids::page_url, &PageProfile::url, kProfileUrlMax, "https://"},
+};
 
 QString from_utf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -85,8 +110,16 @@ desin::desin(WizardRecord& record, QWidget* parent)
       design_list_(control<QComboBox>(desin_ids::design_list)),
       modern_(control<QRadioButton>(desin_ids::modern_edition)),
       classic_(control<QRadioButton>(desin_ids::classic_edition)),
-      noindex_(control<QCheckBox>(desin_ids::noindex)),
-      noindex_wanted_(record.noindex) {
+      noindex_{control<QCheckBox>(desin_ids::noindex), record.noindex},
+      skip_empty_{control<QCheckBox>(desin_ids::skip_empty), record.skip_empty} {
+    for (const ProfileEdit& spec : kProfileEdits) {
+        auto* edit = control<QLineEdit>(spec.id);
+        edit->setMaxLength(int(spec.max_length));
+        edit->setPlaceholderText(QString::fromUtf8(spec.placeholder));
+        edit->setText(from_utf8(record.profile.*spec.field));
+        // The previews follow once a field is done with, not at every key.
+        connect(edit, &QLineEdit::editingFinished, this, &desin::write_previews);
+    }
     // The heading is wider than the screen in a Japanese font at the
     // screen's size; a point smaller it fits on its one line.
     auto* heading = control<QLabel>(desin_ids::heading);
@@ -107,10 +140,12 @@ desin::desin(WizardRecord& record, QWidget* parent)
     (record_.edition == Edition::modern ? modern_ : classic_)->setChecked(true);
     edition_chosen();
     connect(modern_, &QRadioButton::toggled, this, &desin::edition_chosen);
-    connect(noindex_, &QCheckBox::toggled, this, [this](bool checked) {
-        noindex_wanted_ = checked;
-        write_previews();
-    });
+    for (ModernChoice* choice : {&noindex_, &skip_empty_}) {
+        connect(choice->box, &QCheckBox::toggled, this, [this, choice](bool checked) {
+            choice->wanted = checked;
+            write_previews();
+        });
+    }
 }
 
 void desin::prepare_links() {
@@ -124,7 +159,7 @@ void desin::prepare_links() {
     }
     // Tab reaches the previews after the choices, in reading order, and goes
     // on to "決定".
-    QWidget* before = control<QCheckBox>(desin_ids::noindex);
+    QWidget* before = control<QLineEdit>(desin_ids::page_url);
     for (int i = 0; i < writer::kDesignCount; ++i) {
         QWidget* link = control<hreftext>(desin_ids::first_preview + i);
         setTabOrder(before, link);
@@ -143,12 +178,13 @@ Edition desin::chosen_edition() const {
 
 void desin::edition_chosen() {
     const bool modern = chosen_edition() == Edition::modern;
-    {
+    for (const ModernChoice& choice : {noindex_, skip_empty_}) {
         // The classic page has no such choice: its box is off and cannot be ticked.
-        const QSignalBlocker quiet(noindex_);
-        noindex_->setEnabled(modern);
-        noindex_->setChecked(modern && noindex_wanted_);
+        const QSignalBlocker quiet(choice.box);
+        choice.box->setEnabled(modern);
+        choice.box->setChecked(modern && choice.wanted);
     }
+    for (const ProfileEdit& spec : kProfileEdits) control<QLineEdit>(spec.id)->setEnabled(modern);
     // Tab enters the choice at the chosen radio; the arrow keys move between them.
     for (QRadioButton* radio : {modern_, classic_}) {
         radio->setFocusPolicy(radio->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
@@ -172,7 +208,9 @@ void desin::write_previews() {
     // change while the pages are written starts them again from the first.
     shown_ = std::make_unique<WizardRecord>(record_);  // the record itself stays as it is
     shown_->edition = chosen_edition();
-    shown_->noindex = noindex_->isChecked();
+    shown_->noindex = noindex_.box->isChecked();
+    shown_->skip_empty = skip_empty_.box->isChecked();
+    shown_->profile = typed_profile();
     samples_folder_ = previews::find_folder(previews::candidate_folders());
     own_folder_ = previews::own_folder();
     next_preview_ = 0;
@@ -207,6 +245,14 @@ QByteArray desin::credit_address() {
     return QByteArray(MIREVO_CREDIT_URL);
 }
 
+PageProfile desin::typed_profile() const {
+    PageProfile profile;
+    for (const ProfileEdit& spec : kProfileEdits) {
+        profile.*spec.field = control<QLineEdit>(spec.id)->text().trimmed().toStdString();
+    }
+    return profile;
+}
+
 void desin::accept() {
     const int chosen = design_list_->currentIndex();
     if (chosen < 0) {
@@ -214,9 +260,23 @@ void desin::accept() {
         msgbox::inform(this, QStringLiteral("選択されていません"));
         return;
     }
+    const PageProfile profile = typed_profile();
+    if (chosen_edition() == Edition::modern && profile_problem(profile)) {
+        auto* url = control<QLineEdit>(desin_ids::page_url);
+        msgbox::inform(
+            this,
+            QStringLiteral("公開先は http:// か https:// で始まるアドレスを入れてください。"));
+        url->setFocus();
+        url->selectAll();
+        return;
+    }
+    // Kept with the classic edition too, for when the modern one is chosen again.
+    record_.profile = profile;
     record_.design.assign(writer::design_name_sjis(chosen), kDesignLimit);
     record_.edition = chosen_edition();
-    record_.noindex = record_.edition == Edition::modern && noindex_->isChecked();
+    const bool modern = record_.edition == Edition::modern;
+    record_.noindex = modern && noindex_.box->isChecked();
+    record_.skip_empty = modern && skip_empty_.box->isChecked();
     TemplateDialog::accept();
 }
 

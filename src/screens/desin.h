@@ -27,6 +27,10 @@ enum Control : int {
     modern_edition = 1027,   // "今のWeb向け（UTF-8・スマホ対応）"
     classic_edition = 1028,  // "当時のまま（Shift_JIS）"
     noindex = 1029,          // "検索エンジンに載せない", for the modern edition only
+    skip_empty = 1030,  // "答えていない質問は載せない", for the modern edition only
+    owner_name = 1031,  // the page's owner, for the modern edition only
+    owner_bio = 1032,   // one line about the owner, for the modern edition only
+    page_url = 1033,    // the page's address once published, for the modern edition only
 };
 }  // namespace desin_ids
 
@@ -35,16 +39,16 @@ class desin final : public widgets::TemplateDialog {
     Q_DISABLE_COPY_MOVE(desin)
 
 public:
-    // Opens with the record's design, edition and noindex chosen.
+    // Opens with the record's design, edition, noindex and skip_empty chosen.
     explicit desin(WizardRecord& record, QWidget* parent = nullptr);
 
     // The web address of the site credited for the templates, a build
     // setting; empty when the build sets none.
     static QByteArray credit_address();
 
-    // "決定": stores the chosen design, edition and noindex (never with the
-    // classic edition) and ends the screen; with no design chosen it says so
-    // and stays.
+    // "決定": stores the chosen design, edition, noindex and skip_empty (never
+    // with the classic edition) and ends the screen; with no design chosen it
+    // says so and stays.
     void accept() override;
     // Escape and the close box: ends the screen only when the user confirms.
     void reject() override;
@@ -61,6 +65,7 @@ protected:
 private:
     void prepare_links();
     Edition chosen_edition() const;
+    PageProfile typed_profile() const;
     void edition_chosen();
     void write_previews();
     void write_next_preview();
@@ -69,10 +74,15 @@ private:
     QComboBox* design_list_;
     QRadioButton* modern_;
     QRadioButton* classic_;
-    QCheckBox* noindex_;
-    // The box's state while the classic edition (which has no such choice)
-    // unticks it, for when the modern edition is chosen again.
-    bool noindex_wanted_;
+    // The modern edition's own choices, each with the state it had while the
+    // classic edition (which has no such choice) unticks it, for when the
+    // modern edition is chosen again.
+    struct ModernChoice {
+        QCheckBox* box;
+        bool wanted;
+    };
+    ModernChoice noindex_;
+    ModernChoice skip_empty_;
     bool previews_asked_ = false;
     bool previews_ready_ = false;
     bool preview_step_queued_ = false;

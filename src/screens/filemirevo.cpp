@@ -1,5 +1,6 @@
 #include "screens/filemirevo.h"
 
+#include <QBuffer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -9,10 +10,12 @@
 #include <system_error>
 #include <utility>
 
+#include "pictures/card.h"
 #include "widgets/message_box.h"
 #include "widgets/quit_question.h"
 #include "widgets/system_reason.h"
 #include "writer/atomic_file.h"
+#include "writer/modern/modern_page.h"
 #include "writer/modern/page_edition.h"
 #include "writer/page_writer.h"
 
@@ -139,6 +142,25 @@ bool filemirevo::is_edited_page(const std::filesystem::path& target) const {
 }
 
 std::optional<writer::WriteResult> filemirevo::write_page(const std::filesystem::path& target) {
+    std::optional<writer::WriteResult> written = write_page_file(target);
+    if (written && *written && record_.edition == Edition::modern) write_card(target);
+    return written;
+}
+
+// The modern page's card beside it, for the feeds its link is shared in. The
+// page is what counts: a card that cannot be written leaves the page as it is.
+void filemirevo::write_card(const std::filesystem::path& page) const {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!pictures::draw_card(record_).save(&buffer, "PNG")) return;
+    const std::filesystem::path card =
+        page.parent_path() / writer::card_file_name(page.stem().string());
+    (void)writer::write_file_atomically(card, png.toStdString());
+}
+
+std::optional<writer::WriteResult> filemirevo::write_page_file(
+    const std::filesystem::path& target) {
     const auto rendered =
         writer::render_edition(record_, record_.edition, writer::record_encoding(record_));
     if (!rendered) {

@@ -57,6 +57,8 @@ private:
     bool is_edited_page(const std::filesystem::path& target) const;
     // The outcome, or nothing when the user keeps the file that is there.
     std::optional<writer::WriteResult> write_page(const std::filesystem::path& target);
+    std::optional<writer::WriteResult> write_page_file(const std::filesystem::path& target);
+    void write_card(const std::filesystem::path& page) const;
     void back_to_name();
 
     WizardRecord& record_;

@@ -105,10 +105,12 @@ protected:
     // The page the wizard would write for the scratch set with these answers
     // (Shift-JIS), in `edition`.
     std::string expected_page(const std::vector<std::string>& answers, int design = 4,
-                              Edition edition = Edition::classic, bool noindex = false) const {
+                              Edition edition = Edition::classic, bool noindex = false,
+                              bool skip_empty = false) const {
         WizardRecord record;
         record.edition = edition;
         record.noindex = noindex;
+        record.skip_empty = skip_empty;
         record.set_name = sjis(kTitle);
         EXPECT_TRUE(questions::read_set(record, work_ / "q_mat"));
         for (std::size_t i = 0; i < answers.size(); ++i) record.answers[i + 1].assign(answers[i]);
@@ -138,20 +140,26 @@ TEST_F(PageCli, WritesTheModernEditionInUtf8) {
     const std::vector<std::string> answers{sjis("一つ目"), sjis("<b>二つ目")};
     const struct {
         std::vector<std::string> extra;
-        bool noindex;
+        bool noindex, skip_empty;
     } cases[] = {
-        {{"--edition", "modern"}, false},
-        {{"--edition=modern", "--encoding", "UTF-8", "--noindex"}, true},
+        {{"--edition", "modern"}, false, false},
+        {{"--edition=modern", "--encoding", "UTF-8", "--noindex"}, true, false},
+        {{"--edition", "modern", "--skip-empty"}, false, true},
     };
     for (const auto& c : cases) {
         auto args = write_args("テンプレ1(Doz2)");
         args.insert(args.end(), c.extra.begin(), c.extra.end());
         const Outcome result = run(args);
         EXPECT_EQ(result.status, 0) << result.err;
-        EXPECT_EQ(read_file(work_ / "page.html"),
-                  expected_page(answers, 1, Edition::modern, c.noindex));
+        const std::string page = read_file(work_ / "page.html");
+        EXPECT_EQ(page, expected_page(answers, 1, Edition::modern, c.noindex, c.skip_empty));
+        EXPECT_EQ(page.find("noindex") != std::string::npos, c.noindex);
+        EXPECT_EQ(page.find("id=\"q3\"") == std::string::npos, c.skip_empty);
     }
-    EXPECT_NE(read_file(work_ / "page.html").find("noindex"), std::string::npos);
+    // Written again from the page, the choice stays.
+    const Outcome again = run({"--from", "page.html", "--output", "again"});
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(read_file(work_ / "again.html"), read_file(work_ / "page.html"));
 }
 
 TEST_F(PageCli, AnswersFromStandardInputAreConvertedAndHeldTo999Bytes) {
@@ -220,6 +228,12 @@ TEST_F(PageCli, BadInputStopsWithExitTwoAndOneLine) {
              return args;
          }(),
          "--noindex goes with --edition modern only"},
+        {[&] {
+             auto args = write_args();
+             args.insert(args.end(), {"--skip-empty"});
+             return args;
+         }(),
+         "--skip-empty goes with --edition modern only"},
         {[&] {
              auto args = write_args();
              args.insert(args.end(), {"--force"});

@@ -66,6 +66,7 @@ Draft sample_draft() {
     draft.edition = "2024";
     draft.page = "/home/user/ページ/自己紹介.html";
     draft.questions_fingerprint = 0xfedcba9876543210ULL;
+    draft.profile = {"みお", "文学部の二年生です。", "https://example.com/mio/page.html"};
     draft.answers[1] = test::sjis("一行目\r\n二行目");
     draft.answers[2] = std::string("NUL\0inside", 10);
     draft.answers[55] = "end\n";
@@ -255,6 +256,7 @@ TEST(DraftFormat, RoundTripsEveryField) {
     largest.edition = std::string(4096, 'e');
     largest.page = std::string(4096, 'p');
     largest.questions_fingerprint = ~0ULL;
+    largest.profile = {std::string(480, 'n'), std::string(480, 'b'), std::string(1000, 'u')};
     for (auto& answer : largest.answers) answer = std::string(999, '\n');
     largest.answers[0].clear();
 
@@ -280,7 +282,7 @@ TEST(DraftFormat, RefusesWhatIsNotAWholeDraft) {
     } cases[] = {
         {"empty", "", DecodeError::not_a_draft},
         {"another file", "<HTML>\r\n", DecodeError::not_a_draft},
-        {"newer version", "mirevo-draft 3\nwhatever follows\n", DecodeError::newer_version},
+        {"newer version", "mirevo-draft 4\nwhatever follows\n", DecodeError::newer_version},
         {"cut short", whole.substr(0, whole.size() / 2), DecodeError::damaged},
         {"no end line", whole.substr(0, whole.find("end ")), DecodeError::damaged},
         {"last byte gone", whole.substr(0, whole.size() - 1), DecodeError::damaged},
@@ -307,6 +309,13 @@ TEST(DraftFormat, ChecksWhatTheLinesHoldEvenWithARightChecksum) {
         return checksummed(lines);
     };
     const std::string answers = "answer 1 2\nok\nanswer 4 1\nb\n";
+    const std::string profile = "name 6\nみお\nbio 0\n\nurl 0\n\n";
+    const auto version_3 = [&](const std::string& profile_lines) {
+        std::string lines = sound;
+        lines.replace(0, std::string_view("mirevo-draft 2").size(), "mirevo-draft 3");
+        lines.replace(lines.find("questions 1f\n") + 13, 0, profile_lines);
+        return lines;
+    };
 
     const struct {
         const char* name;
@@ -338,6 +347,14 @@ TEST(DraftFormat, ChecksWhatTheLinesHoldEvenWithARightChecksum) {
         {"fingerprint not hex", with("questions 1f", "questions xyz"), DecodeError::damaged},
         {"fingerprint missing", with("questions 1f\n", ""), DecodeError::damaged},
         {"version 2 without an edition", with("edition 0\n\n", ""), DecodeError::damaged},
+        {"version 3 with a profile", checksummed(version_3(profile)), DecodeError::none},
+        {"version 3 without a profile", with("mirevo-draft 2", "mirevo-draft 3"),
+         DecodeError::damaged},
+        {"version 2 with a profile", with("questions 1f\n", "questions 1f\n" + profile),
+         DecodeError::damaged},
+        {"a name longer than any typed",
+         checksummed(version_3("name 481\n" + std::string(481, 'n') + "\nbio 0\n\nurl 0\n\n")),
+         DecodeError::damaged},
     };
     for (const auto& c : cases) {
         Draft draft = numbered(7);
@@ -366,8 +383,10 @@ TEST(DraftOfARecord, CarriesWhatAPassNeedsBothWays) {
     record.answers[1].assign(test::sjis("一行目\r\n二行目"));
     record.answers[100].assign(std::string(999, 'x'));
     record.questions[1].assign("what is your name?");
+    record.profile = {"みお", "〜文学部〜", "https://example.com/mio/"};
 
     const Draft draft = draft_of(record);
+    EXPECT_EQ(draft.profile, record.profile);
     EXPECT_EQ(draft.set_name, record.set_name);
     EXPECT_EQ(draft.question, 56);
     EXPECT_EQ(draft.design, record.design.view());
@@ -383,6 +402,7 @@ TEST(DraftOfARecord, CarriesWhatAPassNeedsBothWays) {
     EXPECT_EQ(resumed.set_name, record.set_name);
     EXPECT_EQ(resumed.q_no, 56);
     EXPECT_EQ(resumed.design.view(), record.design.view());
+    EXPECT_EQ(resumed.profile, record.profile);
     for (int slot = 1; slot <= kQuestionCount; ++slot) {
         EXPECT_EQ(resumed.answers[slot].view(), record.answers[slot].view()) << slot;
     }
@@ -536,7 +556,7 @@ TEST(DraftStore, OffersAndTakesTheDraftThePreviousVersionLeft) {
     ASSERT_TRUE(held);
     EXPECT_EQ(held->load().draft, version_1_fixture());
     ASSERT_EQ(errno_of(held->save(sample_draft())), 0);  // goes on in the current format
-    EXPECT_TRUE(test::read_file(f.folder() / "draft").starts_with("mirevo-draft 2\n"));
+    EXPECT_TRUE(test::read_file(f.folder() / "draft").starts_with("mirevo-draft 3\n"));
     EXPECT_EQ(held->load().draft, sample_draft());
 }
 
@@ -553,7 +573,7 @@ TEST(DraftStore, TellsWhatEachDraftIsNewestFirstAndLeavesOtherFilesAlone) {
         {"draft", whole, Problem::none, 200},
         {"draft-new", whole, Problem::none, 10},
         {"draft-cut", whole.substr(0, whole.size() / 2), Problem::damaged, 80},
-        {"draft-newer", "mirevo-draft 3\nwhatever it holds\n", Problem::newer_version, 70},
+        {"draft-newer", "mirevo-draft 4\nwhatever it holds\n", Problem::newer_version, 70},
     };
     // Files that only have a draft's name, and files without one.
     const std::map<std::string, std::string> others = {

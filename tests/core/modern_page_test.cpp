@@ -39,7 +39,6 @@ TEST(Colour, ReadableTextMovesTheLeastThatReachesTheMinimum) {
         {"#d6ffd0", "#97b592"},  // pale on mid green: only darker reaches
         {"#666666", "#e6eaee"}, {"#808080", "#ffffff"},
         {"#004080", "#001020"},  // dark on dark: lighter
-        {"#e9e9e9", "#408080"},
     };
     for (const auto& c : cases) {
         const Colour text = parse_colour(c.text), back = parse_colour(c.back);
@@ -57,19 +56,51 @@ TEST(Colour, ReadableTextMovesTheLeastThatReachesTheMinimum) {
     EXPECT_THROW(parse_colour("#12345"), std::invalid_argument);
 }
 
-TEST(Palette, EveryTextOfEveryDesignIsReadableInLightAndDark) {
+TEST(Colour, LightTextKeepsItsColourOnADarkerBackground) {
+    const struct {
+        const char* text;
+        const char* back;
+        bool text_kept;
+    } cases[] = {
+        {"#e9e9e9", "#408080", true},   // the green frame's bar: white stays white
+        {"#d6ffd0", "#97b592", true},   // pale on mid green
+        {"#406b2c", "#97b592", false},  // dark on mid green: the text darkens
+        {"#500000", "#d8d0b8", true},   // already readable
+    };
+    for (const auto& c : cases) {
+        const Pair in{parse_colour(c.back), parse_colour(c.text)};
+        const Pair out = readable_pair(in);
+        EXPECT_GE(contrast(out.text, out.back), kTextContrast) << c.text << " on " << c.back;
+        EXPECT_EQ(out.text == in.text, c.text_kept) << c.text << " on " << c.back;
+        if (!c.text_kept) {
+            EXPECT_EQ(out.back, in.back) << c.text;
+        }
+    }
+    // Darkened no further than it takes: the teal of the green frame stays teal.
+    const Pair teal = readable_pair({parse_colour("#408080"), parse_colour("#e9e9e9")});
+    EXPECT_LT(contrast(teal.text, teal.back), kTextContrast + 0.2);
+    EXPECT_GT(teal.back.g, 0x60);
+    EXPECT_EQ(teal.back.g, teal.back.b);
+}
+
+TEST(Palette, EveryTextOfEveryDesignIsReadableWithRoomInLightAndDark) {
     for (const Design& design : designs()) {
         for (const bool dark : {false, true}) {
             const Palette p = dark ? dark_palette(design) : light_palette(design);
             const std::string where = std::string(design.name) + (dark ? " dark" : " light");
-            for (const Pair* pair :
-                 {&p.page, &p.title, &p.question, &p.number, &p.label, &p.answer})
+            for (const Pair* pair : {&p.page, &p.title, &p.question, &p.number, &p.label, &p.chip})
                 EXPECT_GE(contrast(pair->text, pair->back), kTextContrast) << where;
+            EXPECT_GE(contrast(p.answer.text, p.answer.back), kAnswerContrast) << where;
             EXPECT_GE(contrast(p.link, p.answer.back), kTextContrast) << where;
             EXPECT_GE(contrast(p.link, p.page.back), kTextContrast) << where;
             EXPECT_GE(contrast(p.mark, p.question.back), kTextContrast) << where;
+            EXPECT_GE(contrast(p.muted, p.answer.back), kTextContrast) << where;
+            EXPECT_LT(contrast(p.muted, p.answer.back), contrast(p.answer.text, p.answer.back))
+                << where;
         }
     }
+    EXPECT_GE(kTextContrast, 4.5 + 0.4);
+    EXPECT_GE(kAnswerContrast, 7.0);
 }
 
 TEST(Palette, KeepsTheClassicColoursThatAreReadable) {
@@ -80,6 +111,10 @@ TEST(Palette, KeepsTheClassicColoursThatAreReadable) {
     const Palette blue_frame = light_palette(designs()[3]);
     EXPECT_EQ(hex(blue_frame.question.back), kFramedColours[0].key);
     EXPECT_EQ(hex(blue_frame.question.text), kFramedBarText);
+    // Light on a mid colour: the text keeps its colour on a darker background.
+    const Palette green_frame = light_palette(designs()[4]);
+    EXPECT_EQ(hex(green_frame.question.text), kFramedBarText);
+    EXPECT_NE(hex(green_frame.question.back), kFramedColours[1].key);
 }
 
 // --- the page as a browser parses it ---
@@ -198,7 +233,13 @@ TEST(ModernPage, HeadNamesTheSetAndTheRobotsMetaOnlyWhenAsked) {
     // Tags in the title are dropped to their text everywhere it is named.
     EXPECT_EQ(ParsedPage::text(parsed.all(GUMBO_TAG_TITLE)[0]), "見本の質問");
     EXPECT_EQ(ParsedPage::text(parsed.all(GUMBO_TAG_H1)[0]), "見本の質問");
-    EXPECT_NE(page.find("<meta name=\"description\" content=\"「見本の質問」への回答\">"),
+    // The description is made of the first answers with text, as far as they fit.
+    EXPECT_NE(page.find("<meta name=\"description\" content=\"unclosed bold / "),
+              std::string::npos);
+    WizardRecord unanswered = record;
+    for (int i = 1; i <= kQuestionCount; ++i) unanswered.answers[i].clear();
+    EXPECT_NE(render_modern_page(unanswered)
+                  .find("<meta name=\"description\" content=\"「見本の質問」への回答\">"),
               std::string::npos);
     for (const char* property : {"og:title", "og:description", "og:type", "og:locale"})
         EXPECT_NE(page.find(std::string("property=\"") + property), std::string::npos) << property;
@@ -233,13 +274,104 @@ TEST(ModernPage, TableDesignsNumberTheQuestionsWithoutTheirLead) {
     const ParsedPage page(render_modern_page(hostile_record(1)));
     const auto headings = page.all(GUMBO_TAG_H2);
     ASSERT_FALSE(headings.empty());
-    EXPECT_EQ(ParsedPage::text(headings[0]), "1質問1");
-    EXPECT_EQ(ParsedPage::text(headings[1]), "2改行あり");  // the escape is a <br>
+    // The number beside the heading is the question's link; the heading is its text.
+    EXPECT_EQ(ParsedPage::text(headings[0]), "質問1");
+    EXPECT_EQ(ParsedPage::text(headings[1]), "改行あり");  // the escape is a <br>
+    const auto* number = static_cast<const GumboNode*>(
+        headings[0]->parent->v.element.children.data[headings[0]->index_within_parent - 1]);
+    EXPECT_EQ(ParsedPage::text(number), "1");
+    EXPECT_EQ(ParsedPage::attribute(number, "href"), "#q1");
     // Other designs show the whole question; an empty one is no heading.
     const ParsedPage framed(render_modern_page(hostile_record(3)));
     const auto framed_headings = framed.all(GUMBO_TAG_H2);
     EXPECT_EQ(ParsedPage::text(framed_headings[0]), "001.質問1");
     EXPECT_EQ(framed_headings.size(), std::size_t(kQuestionCount - 1));
+}
+
+// --- a way through a hundred answers ---
+
+// Links inside `parent`, by their href.
+std::vector<std::string> hrefs_in(const ParsedPage& page, const GumboNode* parent) {
+    std::vector<std::string> found;
+    for (const GumboNode* a : page.all(GUMBO_TAG_A)) {
+        for (const GumboNode* n = a; n; n = n->parent) {
+            if (n == parent) found.emplace_back(ParsedPage::attribute(a, "href"));
+        }
+    }
+    return found;
+}
+
+TEST(ModernPage, TheListOfNumbersLinksEveryItemAndMarksTheAnswered) {
+    for (const int design : {0, 3, 6, 9}) {
+        WizardRecord record = hostile_record(design);
+        record.answers[50].assign(" \r\n ");  // blanks only: not an answer
+        const ParsedPage page(render_modern_page(record));
+        const std::string where(designs()[design].name);
+        const auto navs = page.all(GUMBO_TAG_NAV);
+        ASSERT_EQ(navs.size(), 1u) << where;
+        EXPECT_EQ(ParsedPage::attribute(navs[0], "id"), "numbers");
+        const std::vector<std::string> numbers = hrefs_in(page, navs[0]);
+        ASSERT_EQ(numbers.size(), std::size_t(kQuestionCount)) << where;
+        int marked = 0;
+        for (const GumboNode* a : page.all(GUMBO_TAG_A)) {
+            if (a->parent != navs[0]) continue;
+            const bool done = ParsedPage::attribute(a, "class") == "done";
+            marked += done;
+            const std::string number = ParsedPage::text(a);
+            EXPECT_EQ(ParsedPage::attribute(a, "href"), "#q" + number) << where;
+            EXPECT_EQ(ParsedPage::attribute(a, "aria-label"),
+                      number + (done ? " 回答済み" : " 未回答"))
+                << where;
+            if (number == "50" || number == "99" || number == "3") {
+                EXPECT_FALSE(done) << where << " " << number;
+            }
+        }
+        // Besides 50 and 99: 3, 4 and 7, whose markup shows nothing at all.
+        EXPECT_EQ(marked, kQuestionCount - 5) << where;
+
+        // Every item links to itself; every tenth leads back to the list.
+        const auto items = page.all(GUMBO_TAG_LI);
+        for (int i = 0; i < kQuestionCount; ++i) {
+            const std::vector<std::string> links = hrefs_in(page, items[i]);
+            const std::string self = "#q" + std::to_string(i + 1);
+            EXPECT_EQ(std::count(links.begin(), links.end(), self), 1) << where << self;
+            EXPECT_EQ(std::count(links.begin(), links.end(), "#numbers"), (i + 1) % 10 == 0 ? 1 : 0)
+                << where << self;
+        }
+    }
+}
+
+TEST(ModernPage, AnUnansweredQuestionSaysSoOrIsLeftOut) {
+    for (int design = 0; design < kDesignCount; ++design) {
+        WizardRecord record = hostile_record(design);  // answer 99 is empty
+        record.answers[20].assign("\r\n");
+        const std::string where(designs()[design].name);
+        const ParsedPage page(render_modern_page(record));
+        int unanswered = 0;
+        for (const GumboNode* div : page.all(GUMBO_TAG_DIV)) {
+            const std::string_view cls = ParsedPage::attribute(div, "class");
+            if (!cls.starts_with("answer")) continue;
+            // No answer box is empty, for the eye or for a screen reader.
+            EXPECT_FALSE(ParsedPage::text(div).empty()) << where;
+            if (cls == "answer none") {
+                ++unanswered;
+                EXPECT_EQ(ParsedPage::text(div), "（未回答）") << where;
+            }
+        }
+        // 20 and 99, and 3, 4 and 7, whose markup shows nothing at all.
+        EXPECT_EQ(unanswered, 5) << where;
+        for (const GumboNode* span : page.all(GUMBO_TAG_SPAN))
+            EXPECT_EQ(ParsedPage::attribute(span, "aria-hidden"), "true") << where;
+
+        record.skip_empty = true;
+        const std::string skipped = render_modern_page(record);
+        const ParsedPage without(skipped);
+        EXPECT_EQ(without.all(GUMBO_TAG_LI).size(), std::size_t(kQuestionCount - 5)) << where;
+        for (const char* gone : {"#q20", "#q99", "id=\"q20\"", "id=\"q99\"", "（未回答）"})
+            EXPECT_EQ(skipped.find(gone), std::string::npos) << where << gone;
+        // The record keeps all hundred, and the choice.
+        EXPECT_NE(skipped.find("\"skip_empty\":true"), std::string::npos) << where;
+    }
 }
 
 // --- the embedded record ---
@@ -267,7 +399,8 @@ TEST(RecordJson, HoldsTheRecordsOwnTexts) {
         "{\"generator\":\"Mirevo creator " MIREVO_VERSION
         "\",\"format\":1,\"title\":\"\\u003ci\\u003e見本\\u003c/i\\u003eの質問\","
         "\"provider\":{\"name\":\"提供元ソ\\n\",\"url\":\"https://example.com/q\\n\"},"
-        "\"design\":\"テンプレ1(Ver3)\",\"edition\":\"modern\",\"items\":["))
+        "\"design\":\"テンプレ1(Ver3)\",\"edition\":\"modern\","
+        "\"profile\":{\"name\":\"\",\"bio\":\"\",\"url\":\"\"},\"items\":["))
         << json.substr(0, 300);
     EXPECT_NE(json.find("{\"question\":\"002.改行\\\\r\\\\nあり\\n\",\"answer\":"),
               std::string::npos);

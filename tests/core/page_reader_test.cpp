@@ -101,6 +101,7 @@ struct Form {
     PageEncoding encoding;
     bool noindex;
     const char* name;
+    bool skip_empty = false;
 };
 
 constexpr Form kForms[] = {
@@ -108,6 +109,7 @@ constexpr Form kForms[] = {
     {Edition::classic, PageEncoding::utf8, false, "classic UTF-8"},
     {Edition::modern, PageEncoding::utf8, false, "modern"},
     {Edition::modern, PageEncoding::utf8, true, "modern, noindex"},
+    {Edition::modern, PageEncoding::utf8, false, "modern, unanswered left out", true},
 };
 
 TEST(PageReader, EveryDesignInEveryFormReadsBackProven) {
@@ -116,6 +118,7 @@ TEST(PageReader, EveryDesignInEveryFormReadsBackProven) {
             WizardRecord record = test::with_design(tricky_record(), design);
             record.edition = form.edition;
             record.noindex = form.noindex;
+            record.skip_empty = form.skip_empty;
             const std::string page = page_of(record, form.encoding);
             const std::string where =
                 std::string(writer::designs()[design].name) + ", " + form.name;

@@ -40,6 +40,7 @@ struct Screen {
     QRadioButton* modern;
     QRadioButton* classic;
     QCheckBox* noindex;
+    QCheckBox* skip_empty;
 
     hreftext* link(int id) const { return dialog->findChild<hreftext*>(control_name(id)); }
 };
@@ -69,7 +70,8 @@ Screen open_screen(WizardRecord& record, bool wait = true) {
                   find<QPushButton>(*dialog, widgets::ok),
                   find<QRadioButton>(*dialog, desin_ids::modern_edition),
                   find<QRadioButton>(*dialog, desin_ids::classic_edition),
-                  find<QCheckBox>(*dialog, desin_ids::noindex)};
+                  find<QCheckBox>(*dialog, desin_ids::noindex),
+                  find<QCheckBox>(*dialog, desin_ids::skip_empty)};
     screen.dialog = std::move(dialog);
     screen.dialog->show();
     // The preview pages are written once the screen has shown.
@@ -295,6 +297,8 @@ private slots:
         QCOMPARE(screen.modern->text(), QStringLiteral("今のWeb向け（UTF-8・スマホ対応）"));
         QCOMPARE(screen.classic->text(), QStringLiteral("当時のまま（Shift_JIS）"));
         QCOMPARE(screen.noindex->text(), QStringLiteral("検索エンジンに載せない"));
+        QCOMPARE(screen.skip_empty->text(), QStringLiteral("答えていない質問は載せない"));
+        QCOMPARE(screen.skip_empty->isEnabled(), edition == Edition::modern);
     }
 
     // "決定" stores the edition with the design; the box counts for the modern
@@ -303,18 +307,23 @@ private slots:
         QTest::addColumn<QString>("clicks");
         QTest::addColumn<Edition>("edition");
         QTest::addColumn<bool>("noindex");
-        QTest::newRow("as opened") << "" << Edition::classic << false;
-        QTest::newRow("modern") << "modern" << Edition::modern << false;
-        QTest::newRow("modern, not indexed") << "modern box" << Edition::modern << true;
-        QTest::newRow("box on, then classic") << "modern box classic" << Edition::classic << false;
+        QTest::addColumn<bool>("skip_empty");
+        QTest::newRow("as opened") << "" << Edition::classic << false << false;
+        QTest::newRow("modern") << "modern" << Edition::modern << false << false;
+        QTest::newRow("modern, not indexed") << "modern box" << Edition::modern << true << false;
+        QTest::newRow("box on, then classic")
+            << "modern box skip classic" << Edition::classic << false << false;
         QTest::newRow("box on, classic, modern again")
-            << "modern box classic modern" << Edition::modern << true;
-        QTest::newRow("box on and off") << "modern box box" << Edition::modern << false;
+            << "modern box classic modern" << Edition::modern << true << false;
+        QTest::newRow("box on and off") << "modern box box" << Edition::modern << false << false;
+        QTest::newRow("unanswered left out, classic, modern again")
+            << "modern skip classic modern" << Edition::modern << false << true;
     }
     void deciding_stores_the_edition() {
         QFETCH(QString, clicks);
         QFETCH(Edition, edition);
         QFETCH(bool, noindex);
+        QFETCH(bool, skip_empty);
         WizardRecord record;
         Screen screen = open_screen(record);
         screen.list->setCurrentIndex(4);
@@ -322,8 +331,11 @@ private slots:
             if (what == QLatin1String("modern")) click_on(screen.modern);
             if (what == QLatin1String("classic")) click_on(screen.classic);
             if (what == QLatin1String("box")) click_on(screen.noindex);
-            QCOMPARE(screen.noindex->isEnabled(), screen.modern->isChecked());
-            if (screen.classic->isChecked()) QVERIFY(!screen.noindex->isChecked());
+            if (what == QLatin1String("skip")) click_on(screen.skip_empty);
+            for (QCheckBox* box : {screen.noindex, screen.skip_empty}) {
+                QCOMPARE(box->isEnabled(), screen.modern->isChecked());
+                if (screen.classic->isChecked()) QVERIFY(!box->isChecked());
+            }
         }
         QCOMPARE(screen.noindex->isChecked(), noindex);
         // Nothing is stored before "決定".
@@ -334,12 +346,13 @@ private slots:
         QCOMPARE(std::string(record.design.view()), writer::design_name_sjis(4));
         QCOMPARE(record.edition, edition);
         QCOMPARE(record.noindex, noindex);
+        QCOMPARE(record.skip_empty, skip_empty);
     }
 
-    // Keyboard alone: Tab goes 決定 → list → the chosen edition → the box →
-    // the twelve previews → 決定, the arrow keys move between the editions and
-    // choose, Space ticks the box, Enter decides. With the classic page Tab
-    // passes the box by.
+    // Keyboard alone: Tab goes 決定 → list → the chosen edition → the two boxes
+    // and the page's name → the twelve previews → 決定, the arrow keys move between the editions
+    // and choose, Space ticks the box, Enter decides. With the classic page Tab passes the boxes
+    // by.
     void the_keyboard_reaches_every_choice() {
         WizardRecord record;
         Screen screen = open_screen(record);
@@ -362,6 +375,13 @@ private slots:
         QCOMPARE(screen.dialog->focusWidget(), screen.noindex);
         QTest::keyClick(screen.noindex, Qt::Key_Space);
         QVERIFY(screen.noindex->isChecked());
+        // Then the other box and the page's name, its line and its address.
+        const int after_noindex[] = {desin_ids::skip_empty, desin_ids::owner_name,
+                                     desin_ids::owner_bio, desin_ids::page_url};
+        for (const int id : after_noindex) {
+            QTest::keyClick(screen.dialog->focusWidget(), Qt::Key_Tab);
+            QCOMPARE(screen.dialog->focusWidget()->objectName(), widgets::control_name(id));
+        }
         tab_through_the_previews(screen);
         QCOMPARE(screen.dialog->focusWidget(), screen.decide);
         // Shift+Tab from 決定 goes back the same way, into the chosen edition.
@@ -369,6 +389,11 @@ private slots:
         QCOMPARE(screen.dialog->focusWidget(), screen.link(desin_ids::first_preview + 11));
         for (int i = 0; i < writer::kDesignCount; ++i)
             QTest::keyClick(screen.dialog->focusWidget(), Qt::Key_Backtab);
+        for (int i = 3; i >= 0; --i) {
+            QCOMPARE(screen.dialog->focusWidget()->objectName(),
+                     widgets::control_name(after_noindex[i]));
+            QTest::keyClick(screen.dialog->focusWidget(), Qt::Key_Backtab);
+        }
         QCOMPARE(screen.dialog->focusWidget(), screen.noindex);
         QTest::keyClick(screen.noindex, Qt::Key_Backtab);
         QCOMPARE(screen.dialog->focusWidget(), screen.modern);

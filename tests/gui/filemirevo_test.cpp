@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <QClipboard>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 #include "screens/filemirevo.h"
 #include "wizard_harness.h"
 #include "writer/designs.h"
+#include "writer/modern/modern_page.h"
 #include "writer/modern/page_edition.h"
 #include "writer/page_render.h"
 
@@ -137,11 +139,19 @@ private slots:
         commit_input(screen.name, QStringLiteral("自己紹介"));
         QTest::keyClick(screen.name, Qt::Key_Return);
         QCOMPARE(screen.dialog->result(), int(QDialog::Accepted));
-        QCOMPARE(names_in(folder_->path()), std::set<std::string>{"自己紹介.html"});
+        // The modern page has its card beside it, for the feeds its link goes to.
+        const std::set<std::string> written =
+            edition == Edition::modern ? std::set<std::string>{"自己紹介.html", "自己紹介-card.png"}
+                                       : std::set<std::string>{"自己紹介.html"};
+        QCOMPARE(names_in(folder_->path()), written);
         const QByteArray page = read_bytes(qpath(*folder_ / "自己紹介.html"));
         QCOMPARE(page.toStdString(),
                  *writer::render_edition(record, edition, writer::PageEncoding::shift_jis));
         QCOMPARE(page.startsWith("\xEF\xBB\xBF<!DOCTYPE html>"), edition == Edition::modern);
+        if (edition == Edition::modern) {
+            const QImage card(qpath(*folder_ / "自己紹介-card.png"));
+            QCOMPARE(card.size(), QSize(writer::kCardWidth, writer::kCardHeight));
+        }
         if (edition == Edition::classic) QCOMPARE(page, expected_page(record));
     }
 

@@ -6,7 +6,8 @@
 //
 // - The Nu HTML checker over all pages: any error fails.
 // - Each page, served from 127.0.0.1, in headless Chromium at a phone's
-//   375x812 and a desktop's 1280x800, light and dark: axe-core (WCAG 2 A/AA
+//   375x812, a small phone's 320x640 and a desktop's 1280x800, light and
+//   dark, and as printed on A4 (print media): axe-core (WCAG 2 A/AA
 //   and best practices) finds nothing; nothing scrolls sideways; the answers
 //   are at least 16px on the phone; nothing of the answers ran as script,
 //   opened a dialog, navigated or reached for another host; the page asked for
@@ -34,6 +35,10 @@ const kViews = [
     { name: 'phone dark', width: 375, height: 812, isMobile: true, hasTouch: true, deviceScaleFactor: 2, dark: true },
     { name: 'desktop light', width: 1280, height: 800, isMobile: false, hasTouch: false, deviceScaleFactor: 1, dark: false },
     { name: 'desktop dark', width: 1280, height: 800, isMobile: false, hasTouch: false, deviceScaleFactor: 1, dark: true },
+    { name: 'small phone light', width: 320, height: 640, isMobile: true, hasTouch: true, deviceScaleFactor: 2, dark: false },
+    { name: 'small phone dark', width: 320, height: 640, isMobile: true, hasTouch: true, deviceScaleFactor: 2, dark: true },
+    // An A4 sheet's width; the page's print style sheet sets its own colours.
+    { name: 'print', width: 794, height: 1123, isMobile: false, hasTouch: false, deviceScaleFactor: 1, dark: true, print: true },
 ];
 const kAxeOptions = {
     runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 'best-practice'] },
@@ -390,7 +395,12 @@ async function checkView(browser, url, origin, axeSource, expectation, view, fin
             hasTouch: view.hasTouch,
             deviceScaleFactor: view.deviceScaleFactor,
         });
-        await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: view.dark ? 'dark' : 'light' }]);
+        // Type and scheme in one step: puppeteer's own calls each reset the other.
+        const session = await page.createCDPSession();
+        await session.send('Emulation.setEmulatedMedia', {
+            media: view.print ? 'print' : '',
+            features: [{ name: 'prefers-color-scheme', value: view.dark ? 'dark' : 'light' }],
+        });
         await page.goto(url, { waitUntil: ['load', 'networkidle0'], timeout: 120_000 });
         await page.evaluate(() => document.fonts.ready.then(() => undefined));
 

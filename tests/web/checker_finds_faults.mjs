@@ -15,7 +15,8 @@ const run = spawnSync(process.execPath, [join(here, 'check_pages.mjs'), join(her
 });
 const output = `${run.stdout}${run.stderr}`;
 
-const all = '[phone light, phone dark, desktop light, desktop dark]';
+const all = '[phone light, phone dark, desktop light, desktop dark, small phone light, small phone dark, print]';
+const phones = '[phone light, phone dark, small phone light, small phone dark]';
 const expected = [
     ['a validator error', /Nu checker: line \d+:\d+ Element “div” not allowed as child of element “span”/],
     ['script that ran', `${all} an answer ran as script: window.__mirevo_pwned = 1`],
@@ -25,11 +26,12 @@ const expected = [
     ['a second script element', `${all} script elements: ["script type=null id=","script type=application/json id=mirevo-record"]`],
     ['an event handler attribute', `${all} event handler attribute: #q2 img onerror="window.__mirevo_pwned=1"`],
     ['sideways scrolling on the phone only', /\n {2}\[phone light, phone dark\] scrolls sideways: scrollWidth \d+ > 375; too wide: #q2 div\.wide/],
-    ['small answer text on the phone only', '[phone light, phone dark] answer 1 is 12px, under 16px'],
+    ['and on the small phone', /\n {2}\[small phone light, small phone dark\] scrolls sideways: scrollWidth \d+ > 320; too wide: #q2 div\.wide/],
+    ['small answer text on phones only', `${phones} answer 1 is 12px, under 16px`],
     ['missing items', 'no element with id q3, q4, q5, q6, q7 and 93 more'],
     ['a missing robots meta', 'robots meta [], expected "noindex, nofollow, noarchive"'],
     ['a differing answer in the record', 'record item 2 answer: "暗い背景に暗い文字の回答", expected "暗い背景に暗い文字の回答です"'],
-    ['low contrast in the dark scheme only', /\n {2}\[phone dark, desktop dark\] axe color-contrast \(serious\) at \.dim: /],
+    ['low contrast in the dark scheme only', /\n {2}\[phone dark, desktop dark, small phone dark, print\] axe color-contrast \(serious\) at \.dim: /],
     ['the closing count', /\n0 passed, 1 failed\n/],
 ];
 

@@ -102,4 +102,17 @@ Colour readable_on(Colour text, Colour background, double minimum) {
                : Colour{255, 255, 255};
 }
 
+Pair readable_pair(Pair pair, double minimum) {
+    if (contrast(pair.text, pair.back) >= minimum) return pair;
+    const bool light_text = luminance(pair.text) > luminance(pair.back);
+    if (light_text) {
+        if (const auto back = first_readable(pair.back, {0, 0, 0}, pair.text, minimum)) {
+            return {*back, pair.text};
+        }
+    } else if (const auto text = first_readable(pair.text, {0, 0, 0}, pair.back, minimum)) {
+        return {pair.back, *text};
+    }
+    return {pair.back, readable_on(pair.text, pair.back, minimum)};
+}
+
 }  // namespace mirevo::writer

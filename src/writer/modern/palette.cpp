@@ -24,10 +24,12 @@ Palette classic_colours(const Design& design) {
                     .number = {c(t.rule), c(t.page)},
                     .label = {c(t.label), c(t.page)},
                     .answer = {c(t.page), c(t.text)},
+                    .chip = {c(t.rule), c(t.page)},
                     .link = c(t.link),
                     .accent = c(t.rule),
                     .rule = c(t.rule),
-                    .mark = c(t.text)};
+                    .mark = c(t.text),
+                    .muted = {}};  // make_readable sets it
         }
         case Family::framed: {
             const FramedColours& f = kFramedColours.at(design.colourway);
@@ -40,10 +42,12 @@ Palette classic_colours(const Design& design) {
                     .number = bar,
                     .label = bar,
                     .answer = plain,
+                    .chip = bar,
                     .link = c(f.key),
                     .accent = c(f.key),
                     .rule = c("silver"),
-                    .mark = c(f.key)};
+                    .mark = c(f.key),
+                    .muted = {}};  // make_readable sets it
         }
         case Family::star:
         case Family::rule: {
@@ -56,21 +60,26 @@ Palette classic_colours(const Design& design) {
                     .number = plain,
                     .label = plain,
                     .answer = plain,
+                    .chip = {key, kWhite},
                     .link = key,
                     .accent = key,
                     .rule = key,
-                    .mark = key};
+                    .mark = key,
+                    .muted = {}};  // make_readable sets it
         }
     }
     return {};
 }
 
 void make_readable(Palette& p) {
-    for (Pair* pair : {&p.page, &p.title, &p.question, &p.number, &p.label, &p.answer}) {
-        pair->text = readable_on(pair->text, pair->back);
+    for (Pair* pair : {&p.page, &p.title, &p.question, &p.number, &p.label, &p.chip}) {
+        *pair = readable_pair(*pair);
     }
+    p.answer = readable_pair(p.answer, kAnswerContrast);
     p.link = readable_on(readable_on(p.link, p.answer.back), p.page.back);
     p.mark = readable_on(p.mark, p.question.back);
+    // Quieter than an answer, still as readable as any other text.
+    p.muted = readable_on(mix(p.answer.text, p.answer.back, 0.45), p.answer.back);
 }
 
 // A dark background for a light one: the page itself goes nearly black in the
@@ -106,10 +115,12 @@ Palette dark_palette(const Design& design) {
                  .number = pair(light.number),
                  .label = pair(light.label),
                  .answer = pair(light.answer),
+                 .chip = pair(light.chip),
                  .link = mix(light.link, kWhite, 0.5),
                  .accent = dark_accent(light.accent),
                  .rule = mix(light.rule, kBlack, 0.4),
-                 .mark = mix(light.mark, kWhite, 0.4)};
+                 .mark = mix(light.mark, kWhite, 0.4),
+                 .muted = {}};  // make_readable sets it
     make_readable(dark);
     return dark;
 }
@@ -126,6 +137,7 @@ std::string css_properties(const Palette& p) {
     const std::pair<std::string_view, const Pair*> pairs[] = {
         {"page", &p.page},     {"title", &p.title}, {"question", &p.question},
         {"number", &p.number}, {"label", &p.label}, {"answer", &p.answer},
+        {"chip", &p.chip},
     };
     for (const auto& [name, pair] : pairs) {
         put(std::string(name) + "-back", pair->back);
@@ -135,6 +147,7 @@ std::string css_properties(const Palette& p) {
     put("accent", p.accent);
     put("rule", p.rule);
     put("mark", p.mark);
+    put("muted", p.muted);
     return out;
 }
 

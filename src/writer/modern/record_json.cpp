@@ -72,8 +72,11 @@ std::string record_json(const WizardRecord& record) {
         ",\"title\":" + json_string(utf8_of(record.set_name)) +
         ",\"provider\":{\"name\":" + json_string(utf8_of(record.provider_name.view())) +
         ",\"url\":" + json_string(utf8_of(record.provider_url.view())) +
-        "},\"design\":" + json_string(utf8_of(record.design.view())) +
-        ",\"edition\":\"modern\",\"items\":[";
+        "},\"design\":" + json_string(utf8_of(record.design.view())) + ",\"edition\":\"modern\"" +
+        (record.skip_empty ? ",\"skip_empty\":true" : "") +
+        ",\"profile\":{\"name\":" + json_string(record.profile.name) +
+        ",\"bio\":" + json_string(record.profile.bio) +
+        ",\"url\":" + json_string(record.profile.url) + "},\"items\":[";
     for (int i = 1; i <= kQuestionCount; ++i) {
         out += i == 1 ? "\n" : ",\n";
         out += "{\"question\":" + json_string(utf8_of(record.questions[i].view())) +

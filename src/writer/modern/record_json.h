@@ -8,6 +8,10 @@
 //    "provider":{"name":"...","url":"..."},"design":"テンプレ1(Ver1)",
 //    "edition":"modern","items":[{"question":"...","answer":"..."}, ...]}
 //
+// "skip_empty":true after "edition" when unanswered questions are left out
+// of the page; the items hold all hundred all the same. Then the page's own
+// name, as typed: "profile":{"name":"...","bio":"...","url":"..."}.
+//
 // Texts are the record's own, converted from Shift-JIS to UTF-8 and nothing
 // else: questions keep their "\r\n" escapes, answers their CR LF line breaks.
 
