@@ -53,6 +53,8 @@ async function shoot(browser, url, viewport, dark, hash = '') {
         await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: dark ? 'dark' : 'light' }]);
         await page.goto(url + hash, { waitUntil: ['load', 'networkidle0'], timeout: 120_000 });
         await page.evaluate(() => document.fonts.ready.then(() => undefined));
+        // The linked answer stays marked with the list of numbers above it in view.
+        if (hash) await page.evaluate(() => window.scrollTo(0, 0));
         return await page.screenshot({ type: 'png' });
     } finally {
         await page.close();
