@@ -218,12 +218,11 @@ void fuzz_text(std::string_view bytes) {
 // A draft's file: refused or read whole; what is read writes back to the same
 // reading, so a saved draft always comes back as it was.
 void fuzz_draft(std::string_view bytes) {
-    drafts::Draft read;
-    if (drafts::decode(bytes, read) != drafts::DecodeError::none) return;
-    check(read.question >= 1 && read.question <= kQuestionCount);
-    drafts::Draft again;
-    check(drafts::decode(drafts::encode(read), again) == drafts::DecodeError::none);
-    check(again == read);
+    const drafts::Decoded read = drafts::decode(bytes);
+    if (!read) return;
+    check(read->question >= 1 && read->question <= kQuestionCount);
+    const drafts::Decoded again = drafts::decode(drafts::encode(*read));
+    check(again && *again == *read);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -166,23 +166,22 @@ std::string encode(const Draft& draft) {
     return out;
 }
 
-DecodeError decode(std::string_view bytes, Draft& draft) {
+Decoded decode(std::string_view bytes) {
     Reader in(bytes);
     long version = 0;
-    if (!in.at(kMagic)) return DecodeError::not_a_draft;
-    if (!in.numbers("mirevo-draft", 1'000'000, version)) return DecodeError::damaged;
-    if (version > kFormatVersion) return DecodeError::newer_version;
-    if (version < 1) return DecodeError::damaged;
+    if (!in.at(kMagic)) return fail(DecodeError::not_a_draft);
+    if (!in.numbers("mirevo-draft", 1'000'000, version)) return fail(DecodeError::damaged);
+    if (version > kFormatVersion) return fail(DecodeError::newer_version);
+    if (version < 1) return fail(DecodeError::damaged);
 
     Draft read;
-    if (!read_body(in, version, read)) return DecodeError::damaged;
+    if (!read_body(in, version, read)) return fail(DecodeError::damaged);
     const std::size_t checked = bytes.size() - in.rest().size();
     const auto end = in.line();
     if (!end || *end != "end " + hex(fnv1a(bytes.substr(0, checked))) || !in.rest().empty()) {
-        return DecodeError::damaged;
+        return fail(DecodeError::damaged);
     }
-    draft = std::move(read);
-    return DecodeError::none;
+    return read;
 }
 
 }  // namespace mirevo::drafts

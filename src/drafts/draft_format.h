@@ -24,6 +24,7 @@
 #include <string_view>
 
 #include "drafts/draft.h"
+#include "text/result.h"
 
 namespace mirevo::drafts {
 
@@ -32,13 +33,14 @@ inline constexpr int kFormatVersion = 3;
 std::string encode(const Draft& draft);
 
 enum class DecodeError {
-    none,
     not_a_draft,    // another file, or an empty one
     newer_version,  // written by a later version of the program
     damaged,        // cut short, changed or out of range
 };
 
-// Reads a draft into `draft`, which is changed only when the whole draft is sound.
-DecodeError decode(std::string_view bytes, Draft& draft);
+using Decoded = Result<Draft, DecodeError>;
+
+// The draft, when the whole of it is sound.
+Decoded decode(std::string_view bytes);
 
 }  // namespace mirevo::drafts

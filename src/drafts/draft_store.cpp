@@ -114,10 +114,9 @@ void unlock(const fs::path& folder, const std::string& name, int& fd, bool remov
     fd = -1;
 }
 
-Problem problem_of(DecodeError error) {
-    switch (error) {
-        case DecodeError::none:
-            return Problem::none;
+Problem problem_of(const Decoded& decoded) {
+    if (decoded) return Problem::none;
+    switch (decoded.reason()) {
         case DecodeError::not_a_draft:
             return Problem::not_a_draft;
         case DecodeError::newer_version:
@@ -169,8 +168,13 @@ Found read_draft(const fs::path& folder, const std::string& name, bool& finished
         finished = true;
         return found;
     }
-    found.problem =
-        filled > kMostBytes ? Problem::not_a_draft : problem_of(decode(bytes, found.draft));
+    if (filled > kMostBytes) {
+        found.problem = Problem::not_a_draft;
+        return found;
+    }
+    Decoded decoded = decode(bytes);
+    found.problem = problem_of(decoded);
+    if (decoded) found.draft = std::move(decoded).value();
     return found;
 }
 

@@ -48,6 +48,15 @@ void PrintTo(const Draft& draft, std::ostream* out) {
 
 namespace {
 
+// How decoding ends: the reason it refuses the bytes, or nothing for a sound draft.
+std::optional<DecodeError> refusal(std::string_view bytes) {
+    const Decoded decoded = decode(bytes);
+    if (decoded) return std::nullopt;
+    return decoded.reason();
+}
+
+const std::optional<DecodeError> sound_draft = std::nullopt;
+
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using test::ScratchFolder;
@@ -225,9 +234,8 @@ public:
         const std::lock_guard lock(g_disk.mutex);
         std::vector<std::string> numbers;
         for (const std::string& bytes : g_disk.writes) {
-            Draft draft;
-            numbers.push_back(decode(bytes, draft) == DecodeError::none ? draft.answers[1]
-                                                                        : "(not a whole draft)");
+            const Decoded draft = decode(bytes);
+            numbers.push_back(draft ? draft->answers[1] : "(not a whole draft)");
         }
         return numbers;
     }
@@ -261,10 +269,9 @@ TEST(DraftFormat, RoundTripsEveryField) {
     largest.answers[0].clear();
 
     for (const Draft& saved : {sample_draft(), Draft{}, largest}) {
-        Draft read = numbered(3);
-        read.edition = "left from an earlier pass";
-        ASSERT_EQ(decode(encode(saved), read), DecodeError::none) << testing::PrintToString(saved);
-        EXPECT_EQ(read, saved);
+        const Decoded read = decode(encode(saved));
+        ASSERT_TRUE(read) << testing::PrintToString(saved);
+        EXPECT_EQ(*read, saved);
     }
 }
 
@@ -291,11 +298,7 @@ TEST(DraftFormat, RefusesWhatIsNotAWholeDraft) {
         {"bytes after the end", whole + "x", DecodeError::damaged},
         {"zeros of a torn write", std::string(4096, '\0'), DecodeError::not_a_draft},
     };
-    for (const auto& c : cases) {
-        Draft draft = numbered(7);
-        EXPECT_EQ(decode(c.bytes, draft), c.error) << c.name;
-        EXPECT_EQ(draft, numbered(7)) << c.name << ": the draft is untouched";
-    }
+    for (const auto& c : cases) EXPECT_EQ(refusal(c.bytes), c.error) << c.name;
 }
 
 // With a right checksum, only the bounds of what the lines hold refuse them.
@@ -320,14 +323,14 @@ TEST(DraftFormat, ChecksWhatTheLinesHoldEvenWithARightChecksum) {
     const struct {
         const char* name;
         std::string bytes;
-        DecodeError error;
+        std::optional<DecodeError> error;
     } cases[] = {
-        {"sound", checksummed(sound), DecodeError::none},
+        {"sound", checksummed(sound), sound_draft},
         {"answer of 999 bytes", with(answers, "answer 1 999\n" + std::string(999, 'a') + "\n"),
-         DecodeError::none},
+         sound_draft},
         {"design of 18 bytes", with("design 0\n\n", "design 18\n" + std::string(18, 'd') + "\n"),
-         DecodeError::none},
-        {"question 100", with("question 5", "question 100"), DecodeError::none},
+         sound_draft},
+        {"question 100", with("question 5", "question 100"), sound_draft},
         {"version 0", with("mirevo-draft 2", "mirevo-draft 0"), DecodeError::damaged},
         {"question 0", with("question 5", "question 0"), DecodeError::damaged},
         {"question 101", with("question 5", "question 101"), DecodeError::damaged},
@@ -347,7 +350,7 @@ TEST(DraftFormat, ChecksWhatTheLinesHoldEvenWithARightChecksum) {
         {"fingerprint not hex", with("questions 1f", "questions xyz"), DecodeError::damaged},
         {"fingerprint missing", with("questions 1f\n", ""), DecodeError::damaged},
         {"version 2 without an edition", with("edition 0\n\n", ""), DecodeError::damaged},
-        {"version 3 with a profile", checksummed(version_3(profile)), DecodeError::none},
+        {"version 3 with a profile", checksummed(version_3(profile)), sound_draft},
         {"version 3 without a profile", with("mirevo-draft 2", "mirevo-draft 3"),
          DecodeError::damaged},
         {"version 2 with a profile", with("questions 1f\n", "questions 1f\n" + profile),
@@ -356,21 +359,15 @@ TEST(DraftFormat, ChecksWhatTheLinesHoldEvenWithARightChecksum) {
          checksummed(version_3("name 481\n" + std::string(481, 'n') + "\nbio 0\n\nurl 0\n\n")),
          DecodeError::damaged},
     };
-    for (const auto& c : cases) {
-        Draft draft = numbered(7);
-        EXPECT_EQ(decode(c.bytes, draft), c.error) << c.name;
-        if (c.error != DecodeError::none) {
-            EXPECT_EQ(draft, numbered(7)) << c.name << ": the draft is untouched";
-        }
-    }
+    for (const auto& c : cases) EXPECT_EQ(refusal(c.bytes), c.error) << c.name;
 }
 
 TEST(DraftFormat, ReadsTheDraftThePreviousVersionLeft) {
     const std::string bytes = test::read_file(kVersion1Fixture);
     ASSERT_TRUE(bytes.starts_with("mirevo-draft 1\n")) << kVersion1Fixture;
-    Draft draft = sample_draft();
-    ASSERT_EQ(decode(bytes, draft), DecodeError::none);
-    EXPECT_EQ(draft, version_1_fixture());  // no edition, page or fingerprint
+    const Decoded draft = decode(bytes);
+    ASSERT_TRUE(draft);
+    EXPECT_EQ(*draft, version_1_fixture());  // no edition, page or fingerprint
 }
 
 // --- The draft of a record ------------------------------------------------------
@@ -436,9 +433,9 @@ TEST(DraftOfARecord, CarriesTheEdition) {
     }
 
     // Through the draft's bytes as well.
-    Draft decoded;
-    ASSERT_EQ(decode(encode(modern), decoded), DecodeError::none);
-    put_into(decoded, resumed);
+    const Decoded decoded = decode(encode(modern));
+    ASSERT_TRUE(decoded);
+    put_into(*decoded, resumed);
     EXPECT_EQ(resumed.edition, Edition::modern);
 }
 
@@ -887,9 +884,9 @@ struct Reports {
 Draft on_disk(const StoreFixture& f, const Saver& saver) {
     const std::optional<std::string> name = saver.name();
     if (!name) return Draft{};
-    Draft draft;
-    EXPECT_EQ(decode(test::read_file(f.folder() / *name), draft), DecodeError::none);
-    return draft;
+    const Decoded draft = decode(test::read_file(f.folder() / *name));
+    EXPECT_TRUE(draft);
+    return draft ? *draft : Draft{};
 }
 
 TEST(DraftSaver, TheNewestDraftWinsAndNoOlderOneIsWrittenAfterIt) {

@@ -71,9 +71,8 @@ std::vector<drafts::Draft> drafts_on_disk() {
     if (!fs::is_directory(state_folder())) return found;
     for (const std::string& name : names_in(state_folder())) {
         if (!is_draft_file(name)) continue;
-        drafts::Draft draft;
-        if (drafts::decode(read_file(state_folder() / name), draft) == drafts::DecodeError::none) {
-            found.push_back(std::move(draft));
+        if (drafts::Decoded draft = drafts::decode(read_file(state_folder() / name))) {
+            found.push_back(std::move(draft).value());
         }
     }
     return found;

@@ -134,8 +134,9 @@ std::string Pass::draft(int question) const {
 }
 
 int Pass::resume(std::string_view bytes, bool& set_changed) {
-    drafts::Draft draft;
-    if (drafts::decode(bytes, draft) != drafts::DecodeError::none) return 0;
+    drafts::Decoded decoded = drafts::decode(bytes);
+    if (!decoded) return 0;
+    drafts::Draft& draft = *decoded;
     set_changed = draft.questions_fingerprint != 0 &&
                   draft.questions_fingerprint != drafts::questions_fingerprint(*record_);
     // The page's questions stay for an edit pass, as the draft's page read them.
@@ -230,21 +231,23 @@ std::string cannot_open_message() {
 }
 
 DraftInfo draft_info(std::string_view bytes) {
-    drafts::Draft draft;
+    const drafts::Decoded decoded = drafts::decode(bytes);
     DraftInfo info;
-    switch (drafts::decode(bytes, draft)) {
-        case drafts::DecodeError::none:
-            break;
-        case drafts::DecodeError::not_a_draft:
-            info.problem = "not_a_draft";
-            return info;
-        case drafts::DecodeError::newer_version:
-            info.problem = "newer_version";
-            return info;
-        case drafts::DecodeError::damaged:
-            info.problem = "damaged";
-            return info;
+    if (!decoded) {
+        switch (decoded.reason()) {
+            case drafts::DecodeError::not_a_draft:
+                info.problem = "not_a_draft";
+                break;
+            case drafts::DecodeError::newer_version:
+                info.problem = "newer_version";
+                break;
+            case drafts::DecodeError::damaged:
+                info.problem = "damaged";
+                break;
+        }
+        return info;
     }
+    const drafts::Draft& draft = *decoded;
     // Only a title of the catalogue names a set; an edit pass's draft takes
     // its questions from its page.
     if (draft.page.empty() && !questions::is_title(draft.set_name)) info.problem = "bad_title";
