@@ -112,7 +112,8 @@ async function main() {
                 pass.setAnswer(1, answer);
                 pass.setEdition(true);
                 pass.setDesign(designName);
-                written.push(new TextDecoder().decode(pass.render()));
+                // The page's own byte order mark kept, as a download keeps it.
+                written.push(new TextDecoder('utf-8', { ignoreBOM: true }).decode(pass.render()));
                 pass.delete();
             }
             return written;
