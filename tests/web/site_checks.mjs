@@ -21,38 +21,28 @@ import {
     control,
     declineDrafts,
     here,
-    kPolicy,
     keyboardAnswers,
     keyboardDesignAndName,
     keyboardToQuestions,
+    kPolicy,
     launch,
-    problems,
+    nativePageWriter,
     openSite,
+    problems,
     runAxe,
+    siteTestArguments,
     waitForScreen,
 } from './site_helpers.mjs';
 import { serveFolder } from './static_server.mjs';
 
-const [siteArg, pageProgram, scratchArg] = process.argv.slice(2);
-if (!siteArg || !pageProgram || !scratchArg) {
-    console.error('usage: node site_checks.mjs SITE_FOLDER MIREVO_PAGE SCRATCH_FOLDER');
-    process.exit(2);
-}
-const scratch = resolve(scratchArg);
-const setsFolder = resolve(here, '../../data/q_mat');
+const { siteArg, pageProgram, scratch } = siteTestArguments('site_checks');
 const answersFile = join(here, 'hostile_answers.txt');
 const answers = readFileSync(answersFile, 'utf8').split(/\r?\n/).slice(0, 100);
 const kSet = { genre: 'その他', title: '何処かに繋がる１００の希望' };
 const failures = [];
 const fail = (text) => failures.push(text);
 
-function nativePage({ title, design, modern, noindex, name }, answersPath = answersFile) {
-    const args = ['--set', title, '--design', design, '--answers', answersPath, '--q-mat', setsFolder];
-    args.push('--output', join(scratch, 'native', name), '--edition', modern ? 'modern' : 'classic');
-    if (noindex) args.push('--noindex');
-    execFileSync(pageProgram, args, { stdio: ['ignore', 'ignore', 'pipe'] });
-    return readFileSync(join(scratch, 'native', `${name}.html`));
-}
+const nativePage = nativePageWriter(pageProgram, scratch, answersFile);
 
 // ------------------------------------------------------------ every screen
 

@@ -17,23 +17,21 @@ import {
     catchDownloads,
     chord,
     control,
+    finish,
     here,
     keyboardDesignAndName,
     keyboardToQuestions,
     loadModule,
+    nativePageWriter,
     openSite,
     problems,
     runAxe,
+    siteTestArguments,
     waitForScreen,
 } from './site_helpers.mjs';
 import { serveFolder } from './static_server.mjs';
 
-const [siteArg, pageProgram, scratchArg] = process.argv.slice(2);
-if (!siteArg || !pageProgram || !scratchArg) {
-    console.error('usage: node site_drafts.mjs SITE_FOLDER MIREVO_PAGE SCRATCH_FOLDER');
-    process.exit(2);
-}
-const scratch = resolve(scratchArg);
+const { siteArg, pageProgram, scratch } = siteTestArguments('site_drafts');
 const answersFile = join(here, 'hostile_answers.txt');
 const answers = readFileSync(answersFile, 'utf8').split(/\r?\n/).slice(0, 100);
 const kFirst = { genre: 'その他', title: '何処かに繋がる１００の希望' };
@@ -41,13 +39,7 @@ const kSecond = { genre: '職業', title: '大学生に100の質問' };
 const failures = [];
 const fail = (text) => failures.push(text);
 
-function nativePage({ title, design, modern, name }) {
-    const args = ['--set', title, '--design', design, '--answers', answersFile];
-    args.push('--q-mat', resolve(here, '../../data/q_mat'), '--edition', modern ? 'modern' : 'classic');
-    args.push('--output', join(scratch, 'native', name));
-    execFileSync(pageProgram, args, { stdio: ['ignore', 'ignore', 'pipe'] });
-    return readFileSync(join(scratch, 'native', `${name}.html`));
-}
+const nativePage = nativePageWriter(pageProgram, scratch, answersFile);
 
 // The drafts in the page's storage: {title line, question} of each, as the
 // draft format writes them.
@@ -231,8 +223,4 @@ try {
     await server.close();
     profile.remove();
 }
-if (failures.length) {
-    console.error(failures.join('\n'));
-    process.exit(1);
-}
-console.log('site_drafts: a killed browser loses no draft; tabs keep their own; a full storage keeps the earlier draft');
+finish(failures, 'site_drafts: a killed browser loses no draft; tabs keep their own; a full storage keeps the earlier draft');

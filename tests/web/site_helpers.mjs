@@ -2,13 +2,47 @@
 // controls found by role and name as assistive technology finds them, keys
 // pressed as a keyboard user presses them, and downloads caught on disk.
 
+import { execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync, readFileSync } from 'node:fs';
-import { dirname, join } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
 import { freshProfile, launchOptions, requireChromium } from './chromium.mjs';
 
 export const here = dirname(fileURLToPath(import.meta.url));
+const setsFolder = resolve(here, '../../data/q_mat');
+
+// A site test's arguments: the built site, mirevo-page and a scratch folder.
+export function siteTestArguments(test) {
+    const [siteArg, pageProgram, scratchArg] = process.argv.slice(2);
+    if (!siteArg || !pageProgram || !scratchArg) {
+        console.error(`usage: node ${test}.mjs SITE_FOLDER MIREVO_PAGE SCRATCH_FOLDER`);
+        process.exit(2);
+    }
+    return { siteArg, pageProgram, scratch: resolve(scratchArg) };
+}
+
+// What mirevo-page writes for a pass, as SCRATCH/native/NAME.html: the
+// site's download must equal it byte for byte.
+export function nativePageWriter(pageProgram, scratch, answersFile) {
+    return ({ title, design, modern, edition, utf8 = false, noindex = false, name }, answersPath = answersFile) => {
+        const args = ['--set', title, '--design', design, '--answers', answersPath, '--q-mat', setsFolder];
+        args.push('--edition', edition ?? (modern ? 'modern' : 'classic'), '--output', join(scratch, 'native', name));
+        if (utf8) args.push('--encoding', 'utf-8');
+        if (noindex) args.push('--noindex');
+        execFileSync(pageProgram, args, { stdio: ['ignore', 'ignore', 'pipe'] });
+        return readFileSync(join(scratch, 'native', `${name}.html`));
+    };
+}
+
+// Ends a test: its failures on stderr and exit status 1, else what held.
+export function finish(failures, held) {
+    if (failures.length) {
+        console.error(failures.join('\n'));
+        process.exit(1);
+    }
+    console.log(held);
+}
 export const kPolicy =
     "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'unsafe-inline'; object-src 'none'; base-uri 'none'; frame-src blob:; worker-src 'self'; manifest-src 'self'";
 

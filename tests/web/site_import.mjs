@@ -6,19 +6,25 @@
 // can be removed again.
 //   node site_import.mjs SITE_FOLDER MIREVO_PAGE SCRATCH_FOLDER
 
-import { execFileSync, spawnSync } from 'node:child_process';
+import { spawnSync } from 'node:child_process';
 import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 
-import { control, here, launch, listed, openSite, problems, waitForScreen, declineDrafts } from './site_helpers.mjs';
+import {
+    control,
+    declineDrafts,
+    finish,
+    here,
+    launch,
+    listed,
+    openSite,
+    problems,
+    siteTestArguments,
+    waitForScreen,
+} from './site_helpers.mjs';
 import { serveFolder } from './static_server.mjs';
 
-const [siteArg, pageProgram, scratchArg] = process.argv.slice(2);
-if (!siteArg || !pageProgram || !scratchArg) {
-    console.error('usage: node site_import.mjs SITE_FOLDER MIREVO_PAGE SCRATCH_FOLDER');
-    process.exit(2);
-}
-const scratch = resolve(scratchArg);
+const { siteArg, pageProgram, scratch } = siteTestArguments('site_import');
 const kGenre = '読み込んだ質問セット';
 const failures = [];
 const fail = (text) => failures.push(text);
@@ -122,8 +128,4 @@ try {
     await close();
     await server.close();
 }
-if (failures.length) {
-    console.error(failures.join('\n'));
-    process.exit(1);
-}
-console.log('site_import: lists in UTF-8 and Shift-JIS import, a bad line is named, a set can be removed');
+finish(failures, 'site_import: lists in UTF-8 and Shift-JIS import, a bad line is named, a set can be removed');

@@ -6,42 +6,34 @@
 // when 再読み込み is pressed.
 //   node site_offline.mjs SITE_FOLDER MIREVO_PAGE SCRATCH_FOLDER
 
-import { execFileSync } from 'node:child_process';
 import { appendFileSync, cpSync, mkdirSync, readFileSync, rmSync } from 'node:fs';
-import { join, resolve } from 'node:path';
+import { join } from 'node:path';
 
 import {
     catchDownloads,
     chord,
+    finish,
     here,
     keyboardAnswers,
     keyboardDesignAndName,
     keyboardToQuestions,
     launch,
+    nativePageWriter,
     openSite,
     problems,
+    siteTestArguments,
     waitForScreen,
 } from './site_helpers.mjs';
 import { serveFolder } from './static_server.mjs';
 
-const [siteArg, pageProgram, scratchArg] = process.argv.slice(2);
-if (!siteArg || !pageProgram || !scratchArg) {
-    console.error('usage: node site_offline.mjs SITE_FOLDER MIREVO_PAGE SCRATCH_FOLDER');
-    process.exit(2);
-}
-const scratch = resolve(scratchArg);
+const { siteArg, pageProgram, scratch } = siteTestArguments('site_offline');
 const answersFile = join(here, 'hostile_answers.txt');
 const answers = readFileSync(answersFile, 'utf8').split(/\r?\n/).slice(0, 100);
 const kSet = { genre: '職業', title: '中学生に１００の質問' };
 const failures = [];
 const fail = (text) => failures.push(text);
 
-function nativePage({ title, design, modern, name }) {
-    const args = ['--set', title, '--design', design, '--answers', answersFile, '--edition', modern ? 'modern' : 'classic'];
-    args.push('--q-mat', resolve(here, '../../data/q_mat'), '--output', join(scratch, 'native', name));
-    execFileSync(pageProgram, args, { stdio: ['ignore', 'ignore', 'pipe'] });
-    return readFileSync(join(scratch, 'native', `${name}.html`));
-}
+const nativePage = nativePageWriter(pageProgram, scratch, answersFile);
 
 const controlled = (page) =>
     page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 120_000 });
@@ -105,8 +97,4 @@ try {
     await close();
     await server.close();
 }
-if (failures.length) {
-    console.error(failures.join('\n'));
-    process.exit(1);
-}
-console.log('site_offline: offline after one visit, installable, a new version announced once');
+finish(failures, 'site_offline: offline after one visit, installable, a new version announced once');

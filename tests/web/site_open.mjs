@@ -13,15 +13,20 @@ import { execFileSync } from 'node:child_process';
 import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 
-import { catchDownloads, here, launch, openSite, problems, waitForScreen } from './site_helpers.mjs';
+import {
+    catchDownloads,
+    finish,
+    here,
+    launch,
+    nativePageWriter,
+    openSite,
+    problems,
+    siteTestArguments,
+    waitForScreen,
+} from './site_helpers.mjs';
 import { serveFolder } from './static_server.mjs';
 
-const [siteArg, pageProgram, scratchArg] = process.argv.slice(2);
-if (!siteArg || !pageProgram || !scratchArg) {
-    console.error('usage: node site_open.mjs SITE_FOLDER MIREVO_PAGE SCRATCH_FOLDER');
-    process.exit(2);
-}
-const scratch = resolve(scratchArg);
+const { siteArg, pageProgram, scratch } = siteTestArguments('site_open');
 const answersFile = join(here, 'hostile_answers.txt');
 const answers = readFileSync(answersFile, 'utf8').split(/\r?\n/).slice(0, 100);
 const kTitle = '大学生に100の質問';
@@ -29,14 +34,8 @@ const kChanged = '開いて直した答え <b>太字</b>';
 const failures = [];
 const fail = (text) => failures.push(text);
 
-function nativePage(name, { design, edition, utf8 = false, noindex = false }, answersPath = answersFile) {
-    const args = ['--set', kTitle, '--design', design, '--answers', answersPath, '--edition', edition];
-    args.push('--q-mat', resolve(here, '../../data/q_mat'), '--output', join(scratch, 'native', name));
-    if (utf8) args.push('--encoding', 'utf-8');
-    if (noindex) args.push('--noindex');
-    execFileSync(pageProgram, args, { stdio: ['ignore', 'ignore', 'pipe'] });
-    return readFileSync(join(scratch, 'native', `${name}.html`));
-}
+const writeNative = nativePageWriter(pageProgram, scratch, answersFile);
+const nativePage = (name, options, answersPath) => writeNative({ ...options, title: kTitle, name }, answersPath);
 
 // Hands `bytes` to the main screen as the file `name`: by 開く…'s file
 // chooser, or dropped on the page.
@@ -188,8 +187,4 @@ try {
     await close();
     await server.close();
 }
-if (failures.length) {
-    console.error(failures.join('\n'));
-    process.exit(1);
-}
-console.log('site_open: every page opens and writes back as mirevo-page writes it');
+finish(failures, 'site_open: every page opens and writes back as mirevo-page writes it');

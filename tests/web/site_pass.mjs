@@ -8,29 +8,26 @@
 
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, readFileSync, rmSync } from 'node:fs';
-import { join, resolve } from 'node:path';
+import { join } from 'node:path';
 
 import {
     catchDownloads,
+    finish,
     here,
     keyboardAnswers,
     keyboardDesignAndName,
     keyboardToQuestions,
     launch,
-    problems,
     listed,
+    nativePageWriter,
     openSite,
+    problems,
+    siteTestArguments,
     waitForScreen,
 } from './site_helpers.mjs';
 import { serveFolder } from './static_server.mjs';
 
-const [siteArg, pageProgram, scratchArg] = process.argv.slice(2);
-if (!siteArg || !pageProgram || !scratchArg) {
-    console.error('usage: node site_pass.mjs SITE_FOLDER MIREVO_PAGE SCRATCH_FOLDER');
-    process.exit(2);
-}
-const scratch = resolve(scratchArg);
-const setsFolder = resolve(here, '../../data/q_mat');
+const { siteArg, pageProgram, scratch } = siteTestArguments('site_pass');
 const answersFile = join(here, 'hostile_answers.txt');
 const answers = readFileSync(answersFile, 'utf8').split(/\r?\n/).slice(0, 100);
 
@@ -49,13 +46,7 @@ function nativeList() {
     return { genres, designs };
 }
 
-function nativePage({ title, design, modern, noindex, name }) {
-    const args = ['--set', title, '--design', design, '--answers', answersFile, '--q-mat', setsFolder];
-    args.push('--output', join(scratch, 'native', name), '--edition', modern ? 'modern' : 'classic');
-    if (noindex) args.push('--noindex');
-    execFileSync(pageProgram, args, { stdio: ['ignore', 'ignore', 'pipe'] });
-    return readFileSync(join(scratch, 'native', `${name}.html`));
-}
+const nativePage = nativePageWriter(pageProgram, scratch, answersFile);
 
 function firstDifference(a, b) {
     const length = Math.min(a.length, b.length);
@@ -123,8 +114,4 @@ try {
     await close();
     await server.close();
 }
-if (failures.length) {
-    console.error(failures.join('\n'));
-    process.exit(1);
-}
-console.log('site_pass: every download equals the native page');
+finish(failures, 'site_pass: every download equals the native page');
