@@ -1,43 +1,87 @@
 #include "pictures/answer_pictures.h"
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <array>
-#include <deque>
-#include <optional>
+#include <cmath>
 
-#include "pictures/paragraph.h"
 #include "pictures/picture_look.h"
-#include "pictures/picture_plan.h"
-#include "pictures/picture_texts.h"
+#include "share/picture_layout.h"
 #include "writer/designs.h"
 #include "writer/modern/palette.h"
 
 namespace mirevo::pictures {
 
-namespace {
+using share::Align;
+using share::kBannerBorder;
+using share::kContentWidth;
+using share::kFootBottom;
+using share::kSide;
+using share::kTitlePadX;
+using share::kTitlePadY;
+using share::kTop;
+using share::Measure;
+using share::PictureItem;
+using share::PictureText;
 
-// The title's banner border, and the padding inside its row or banner.
-constexpr int kBannerBorder = 3;
-constexpr int kTitlePadX = 40;
-constexpr int kTitlePadY = 14;
+QFont font_for(const TextStyle& style) {
+    QFont font;
+    // The Japanese font the package brings first; the others read the same
+    // where a system lacks it.
+    font.setFamilies({QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Source Han Sans JP"),
+                      QStringLiteral("IPAexGothic"), QStringLiteral("sans-serif")});
+    font.setPixelSize(style.pixels);
+    font.setWeight(style.bold ? QFont::Bold : QFont::Normal);
+    return font;
+}
+
+namespace {
 
 const QString kStar = QStringLiteral("★");
 
-const writer::Design& design_of(const WizardRecord& record) {
-    const writer::Design* design = writer::find_design(record.design.view());
-    return design ? *design : writer::designs()[0];
+QString qtext(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-int title_width(TitleLook look) {
-    return look == TitleLook::plain ? kContentWidth
-                                    : kContentWidth - 2 * (kTitlePadX + kBannerBorder);
+// The pictures' texts measured in their fonts, for the core's line wrapping.
+class FontAdvance final {
+public:
+    FontAdvance() {
+        for (std::size_t i = 0; i < metrics_.size(); ++i) {
+            metrics_[i].emplace(font_for(style_of(static_cast<TextRole>(i))));
+        }
+    }
+    double operator()(TextRole role, std::string_view text) const {
+        return metrics_.at(static_cast<std::size_t>(role))->horizontalAdvance(qtext(text));
+    }
+
+private:
+    std::array<std::optional<QFontMetricsF>, 5> metrics_;
+};
+
+share::PictureLayout lay_out(const WizardRecord& record, const std::vector<int>& questions) {
+    const FontAdvance advance;
+    return share::lay_out_pictures(record, questions, [&](TextRole role, std::string_view text) {
+        return advance(role, text);
+    });
 }
 
-int mark_width(const FamilyLook& look) {
-    if (!look.star) return 0;
-    return QFontMetrics(font_for(style_of(TextRole::question)))
-        .horizontalAdvance(kStar + QLatin1Char(' '));
+// Lines `range` of `text` in `role`'s font, the first with its top at `top`,
+// each set within [left, left + width) as `align` says.
+void draw_lines(QPainter& painter, const PictureText& text, TextRole role, LineRange range,
+                int left, int top, int width, Align align = Align::left) {
+    const QFont font = font_for(style_of(role));
+    const QFontMetricsF metrics(font);
+    painter.setFont(font);
+    const double inside = (text.pitch - metrics.ascent() - metrics.descent()) / 2;
+    for (int i = range.first; i < range.first + range.count; ++i) {
+        const double free = width - text.lines.at(i).width;
+        const double x = left + (align == Align::left     ? 0
+                                 : align == Align::centre ? free / 2
+                                                          : free);
+        const double baseline = top + (i - range.first) * text.pitch + inside + metrics.ascent();
+        painter.drawText(QPointF(x, baseline), qtext(text.line(i)));
+    }
 }
 
 }  // namespace
@@ -45,8 +89,7 @@ int mark_width(const FamilyLook& look) {
 struct AnswerPictures::Layout {
     Layout(const WizardRecord& record, const std::vector<int>& questions);
 
-    int title_height() const;
-    int credit_height() const;
+    int title_height() const { return texts.title_height(); }
 
     void paint(int index, QPainter& painter) const;
     void paint_frame(QPainter& painter, const Sheet& sheet) const;
@@ -57,7 +100,8 @@ struct AnswerPictures::Layout {
         writer::Pair colours;
         writer::Pair cell;  // the table's number or "A" cell beside the box
         QString cell_text;
-        const Paragraph& text;
+        const PictureText& text;
+        TextRole role;
         Edge under;  // a rule inside the box's foot
         bool star;
     };
@@ -66,58 +110,21 @@ struct AnswerPictures::Layout {
     void paint_credit(QPainter& painter, int top) const;
     void paint_number(QPainter& painter, int index, int height) const;
 
+    const share::PictureLayout texts;  // the core's lines and plan
     const FamilyLook& look;
-    const Measure measure;
+    const Measure& measure;
     const writer::Palette colours;
     const int mark;  // width of the star and its space before a question
-    std::optional<Paragraph> title;
-    std::optional<Paragraph> provider;
-    std::optional<Paragraph> address;
-    std::deque<Item> items;
-    std::array<const Item*, kQuestionCount + 1> item_of{};
-    std::vector<Sheet> sheets;
+    const std::vector<Sheet>& sheets;
 };
 
 AnswerPictures::Layout::Layout(const WizardRecord& record, const std::vector<int>& questions)
-    : look(look_of(design_of(record).family)),
-      measure{look},
-      colours(writer::light_palette(design_of(record))),
-      mark(mark_width(look)) {
-    const SetText text = set_text(record, questions, look.cell_width > 0);
-    if (!text.title.isEmpty()) {
-        title.emplace(text.title, style_of(TextRole::title), title_width(look.title),
-                      look.title == TitleLook::row ? Qt::AlignLeft : Qt::AlignHCenter);
-    }
-    if (!text.provider.isEmpty()) {
-        provider.emplace(QStringLiteral("提供 : ") + text.provider, style_of(TextRole::credit),
-                         kContentWidth, Qt::AlignRight);
-    }
-    if (!text.address.isEmpty()) {
-        address.emplace(text.address, style_of(TextRole::small), kContentWidth, Qt::AlignRight);
-    }
-    for (const ItemText& item : text.items) {
-        item_of[item.question] =
-            &items.emplace_back(item, measure.question_width(mark), measure.answer_width());
-    }
-    sheets = plan_sheets(measure, items, title_height(), credit_height());
-}
-
-int AnswerPictures::Layout::title_height() const {
-    if (!title) return 0;
-    switch (look.title) {
-        case TitleLook::row:
-            return title->height() + 2 * kTitlePadY;
-        case TitleLook::banner:
-            return title->height() + 2 * (kTitlePadY + kBannerBorder);
-        case TitleLook::plain:
-            return title->height();
-    }
-    return 0;
-}
-
-int AnswerPictures::Layout::credit_height() const {
-    return (provider ? provider->height() : 0) + (address ? address->height() : 0);
-}
+    : texts(lay_out(record, questions)),
+      look(texts.look),
+      measure(texts.measure),
+      colours(writer::light_palette(share::picture_design(record))),
+      mark(texts.mark),
+      sheets(texts.sheets) {}
 
 void AnswerPictures::Layout::paint(int index, QPainter& painter) const {
     const Sheet& sheet = sheets.at(index);
@@ -148,7 +155,8 @@ void AnswerPictures::Layout::paint_title(QPainter& painter) const {
     const int height = title_height();
     QRect box(kSide + look.hairline, top, kContentWidth - 2 * look.hairline, height);
     if (look.title == TitleLook::banner) {
-        const int width = title->widest() + 2 * (kTitlePadX + kBannerBorder);
+        const int width =
+            static_cast<int>(std::ceil(texts.title.widest())) + 2 * (kTitlePadX + kBannerBorder);
         box = QRect((kWidth - width) / 2, top, width, height);
         painter.fillRect(box, qcolour(colours.accent));
         box.adjust(kBannerBorder, kBannerBorder, -kBannerBorder, -kBannerBorder);
@@ -157,26 +165,26 @@ void AnswerPictures::Layout::paint_title(QPainter& painter) const {
     painter.setPen(qcolour(colours.title.text));
     const bool plain = look.title == TitleLook::plain;
     const int inset = plain ? 0 : kTitlePadX + kBannerBorder;
-    title->draw(painter, QPoint(kSide + inset, top + (height - title->height()) / 2),
-                {0, title->lines()});
+    draw_lines(painter, texts.title, TextRole::title, {0, texts.title.line_count()}, kSide + inset,
+               top + (height - texts.title.height()) / 2, texts.title_width(), texts.title_align);
 }
 
 void AnswerPictures::Layout::paint_piece(QPainter& painter, const Piece& piece, bool last) const {
-    const Item& item = *item_of.at(piece.question);
+    const PictureItem& item = texts.item(piece.question);
     int top = piece.top;
     if (piece.question_lines.count > 0) {
         const int height = measure.question_height(item.measured(), piece.question_lines);
         paint_box(painter,
                   {look.question, colours.question, colours.number, QString::number(item.number),
-                   item.question, look.question.bottom, look.star},
+                   item.question, TextRole::question, look.question.bottom, look.star},
                   piece.question_lines, top, height);
         top += height + look.hairline;
     }
     if (piece.answer_lines.count == 0) return;
     const int height = measure.answer_height(item.measured(), piece.answer_lines);
     paint_box(painter,
-              {look.answer, colours.answer, colours.label, QStringLiteral("A"), item.answer, Edge{},
-               false},
+              {look.answer, colours.answer, colours.label, QStringLiteral("A"), item.answer,
+               TextRole::answer, Edge{}, false},
               piece.answer_lines, top, height);
     if (last) {
         const Edge& closing = look.answer.bottom;
@@ -188,7 +196,7 @@ void AnswerPictures::Layout::paint_piece(QPainter& painter, const Piece& piece, 
 
 void AnswerPictures::Layout::paint_box(QPainter& painter, const Box& box, LineRange lines, int top,
                                        int height) const {
-    const int pitch = box.text.pitch();
+    const int pitch = box.text.pitch;
     const int first_line = top + box.look.pad_y;
     painter.setFont(font_for(style_of(TextRole::question)));
     if (look.cell_width > 0) {
@@ -221,7 +229,7 @@ void AnswerPictures::Layout::paint_box(QPainter& painter, const Box& box, LineRa
         x += mark;
     }
     painter.setPen(qcolour(box.colours.text));
-    box.text.draw(painter, QPoint(x, first_line), lines);
+    draw_lines(painter, box.text, box.role, lines, x, first_line, measure.box_width());
 }
 
 // A double rule shows the page between its lines; dots run centred along the strip.
@@ -265,10 +273,12 @@ void AnswerPictures::Layout::paint_edge(QPainter& painter, const Edge& edge, QRe
 
 void AnswerPictures::Layout::paint_credit(QPainter& painter, int top) const {
     painter.setPen(qcolour(colours.page.text));
-    provider->draw(painter, QPoint(kSide, top), {0, provider->lines()});
-    if (!address) return;
+    const PictureText& provider = texts.provider;
+    draw_lines(painter, provider, TextRole::credit, {0, provider.line_count()}, kSide, top,
+               kContentWidth, Align::right);
     painter.setPen(qcolour(colours.link));
-    address->draw(painter, QPoint(kSide, top + provider->height()), {0, address->lines()});
+    draw_lines(painter, texts.address, TextRole::small, {0, texts.address.line_count()}, kSide,
+               top + provider.height(), kContentWidth, Align::right);
 }
 
 void AnswerPictures::Layout::paint_number(QPainter& painter, int index, int height) const {

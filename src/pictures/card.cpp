@@ -5,7 +5,6 @@
 #include <QTextLayout>
 #include <QTextOption>
 
-#include "pictures/paragraph.h"
 #include "pictures/picture_look.h"
 #include "text/encoding.h"
 #include "writer/modern/modern_page.h"
