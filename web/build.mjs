@@ -52,7 +52,12 @@ await esbuild.build({
   target: ['es2020', 'chrome90', 'firefox90', 'safari15'],
   minify: true,
   legalComments: 'none',
-  outfile: join(site, 'main.js'),
+  // What only some passes use (the pictures of 共有…) in chunks of its own,
+  // fetched when first used.
+  splitting: true,
+  outdir: site,
+  entryNames: '[name]',
+  chunkNames: 'chunks/[name]-[hash]',
   logLevel: 'warning',
 });
 await esbuild.build({

@@ -142,7 +142,18 @@ const writer::Design& picture_design(const WizardRecord& record) {
 }
 
 PictureLayout lay_out_pictures(const WizardRecord& record, const std::vector<int>& questions,
-                               const RoleAdvance& advance) {
+                               const RoleAdvance& measure_text) {
+    // Each piece measured once per font: a set repeats its characters and
+    // words, and in the browser each measure crosses into JavaScript.
+    std::vector<CachedAdvance> cached;
+    for (const TextRole role : {TextRole::title, TextRole::question, TextRole::answer,
+                                TextRole::credit, TextRole::small}) {
+        cached.emplace_back(
+            [&measure_text, role](std::string_view text) { return measure_text(role, text); });
+    }
+    const RoleAdvance advance = [&](TextRole role, std::string_view text) {
+        return cached.at(static_cast<std::size_t>(role))(text);
+    };
     const writer::Family family = picture_design(record).family;
     const FamilyLook& look = look_of(family);
     PictureLayout layout{.family = family, .look = look, .measure = Measure{look}};

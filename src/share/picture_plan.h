@@ -3,10 +3,10 @@
 // What goes on which picture when the answers are posted as pictures: the
 // pictures' geometry, each design family's look as numbers, and the plan
 // that fills the pictures top to bottom. Free of any toolkit, so that the
-// desktop and the browser follow one set of rules; each measures the texts
-// with its own means (Qt's text layout, the canvas's measureText) and hands
-// the planner what it measured: how many lines a text takes at a width, and
-// their pitch.
+// desktop and the browser follow one set of rules: the core wraps the texts
+// (line_wrap.h, with widths each side measures with its own means) and
+// hands the planner how many lines each text takes, and their pitch
+// (picture_layout.h puts the two together).
 
 #include <cstdint>
 #include <vector>

@@ -48,7 +48,7 @@ export const kPolicy =
 
 // What the site itself fetches; a request for anything else came from an
 // answer's markup.
-const kSiteFiles = /^\/(index\.html|main\.js|styles\.css|core(-full)?\.(js|wasm)|icon(-192|-512|-maskable-512)?\.png|sw\.js|manifest\.webmanifest|q_mat\/[^/]+\.txt)?$/;
+const kSiteFiles = /^\/(index\.html|main\.js|styles\.css|core(-full)?\.(js|wasm)|icon(-192|-512|-maskable-512)?\.png|sw\.js|manifest\.webmanifest|chunks\/[^/]+\.js|q_mat\/[^/]+\.txt)?$/;
 
 export async function loadModule(name, entry) {
     const path = join(here, 'node_modules', name, entry);

@@ -5,6 +5,7 @@
 #include <emscripten/val.h>
 
 #include <string>
+#include <vector>
 
 #include "pass.h"
 #if MIREVO_WEB_FULL
@@ -30,6 +31,20 @@ val array_of(const std::string& bytes) {
     return val(emscripten::typed_memory_view(bytes.size(),
                                              reinterpret_cast<const unsigned char*>(bytes.data())))
         .call<val>("slice");
+}
+
+std::vector<int> numbers_of(const val& array) {
+    return emscripten::convertJSArrayToNumberVector<int>(array);
+}
+
+// The pictures laid out with the site's measure: `measure(text, pixels, bold)`
+// is the text's width on a canvas in the pictures' font at that size and weight.
+std::string pictures(const Pass& pass, const val& questions, const val& measure) {
+    return pass.pictures(
+        numbers_of(questions), [&](mirevo::share::TextRole role, std::string_view text) {
+            const mirevo::share::TextStyle& style = mirevo::share::style_of(role);
+            return measure(std::string(text), style.pixels, style.bold).as<double>();
+        });
 }
 
 Pass new_pass() {
@@ -126,7 +141,11 @@ EMSCRIPTEN_BINDINGS(mirevo_core) {
                       return array_of(pass.draft(question));
                   }))
         .function("resumeDraft", &resume)
-        .function("shareText", &Pass::share_text)
+        .function("shareText",
+                  optional_override([](const Pass& pass, bool markdown, const val& questions) {
+                      return pass.share_text(markdown, numbers_of(questions));
+                  }))
+        .function("pictures", &pictures)
         .function("render",
                   optional_override([](const Pass& pass) { return array_of(pass.render()); }))
         .function("preview",

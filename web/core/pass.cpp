@@ -13,7 +13,9 @@
 #include "text/encoding.h"
 #include "text/sjis.h"
 #include "writer/designs.h"
+#include "writer/modern/colour.h"
 #include "writer/modern/page_edition.h"
+#include "writer/modern/palette.h"
 
 namespace mirevo::web {
 namespace {
@@ -183,8 +185,46 @@ std::string Pass::title() const {
     return encoding::to_utf8(record_->set_name);
 }
 
-std::string Pass::share_text(bool markdown) const {
-    return share::share_text(*record_, markdown ? share::Format::markdown : share::Format::text);
+std::string Pass::share_text(bool markdown, const std::vector<int>& questions) const {
+    return share::share_text(*record_, markdown ? share::Format::markdown : share::Format::text,
+                             questions);
+}
+
+namespace {
+
+// The pictures' colours, the modern page's light palette of the design.
+std::string colours_json(const writer::Palette& p) {
+    const std::pair<const char*, writer::Colour> colours[] = {{"pageBack", p.page.back},
+                                                              {"pageText", p.page.text},
+                                                              {"titleBack", p.title.back},
+                                                              {"titleText", p.title.text},
+                                                              {"questionBack", p.question.back},
+                                                              {"questionText", p.question.text},
+                                                              {"numberBack", p.number.back},
+                                                              {"numberText", p.number.text},
+                                                              {"labelBack", p.label.back},
+                                                              {"labelText", p.label.text},
+                                                              {"answerBack", p.answer.back},
+                                                              {"answerText", p.answer.text},
+                                                              {"link", p.link},
+                                                              {"accent", p.accent},
+                                                              {"rule", p.rule},
+                                                              {"mark", p.mark}};
+    std::string out = "{";
+    for (const auto& [name, colour] : colours) {
+        if (out.size() > 1) out += ',';
+        out += json_string(name) + ':' + json_string(writer::hex(colour));
+    }
+    return out + '}';
+}
+
+}  // namespace
+
+std::string Pass::pictures(const std::vector<int>& questions,
+                           const share::RoleAdvance& advance) const {
+    const share::PictureLayout layout = share::lay_out_pictures(*record_, questions, advance);
+    return "{\"colours\":" + colours_json(writer::light_palette(share::picture_design(*record_))) +
+           ",\"layout\":" + share::layout_json(layout) + '}';
 }
 
 std::string Pass::render() const {

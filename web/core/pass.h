@@ -7,8 +7,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "record/wizard_record.h"
+#include "share/picture_layout.h"
 
 namespace mirevo::web {
 
@@ -54,8 +56,13 @@ public:
     // The set's title as the record names it (UTF-8).
     std::string title() const;
 
-    // The answers as text to paste, or as Markdown.
-    std::string share_text(bool markdown) const;
+    // The answers to `questions` (1 to 100 in the order given; empty: all)
+    // as text to paste, or as Markdown.
+    std::string share_text(bool markdown, const std::vector<int>& questions) const;
+    // The same answers as pictures, laid out with `advance`: JSON of the
+    // design's colours and the core's layout (share::layout_json).
+    std::string pictures(const std::vector<int>& questions,
+                         const share::RoleAdvance& advance) const;
 
     // The page's bytes as the native writer writes them; none while the
     // pass has no design.

@@ -101,13 +101,108 @@ export interface Pass {
   /** Goes on from a draft of this pass's set (read first with loadSet) or
    *  page (read first with openPage). */
   resumeDraft(bytes: Uint8Array): Resumed;
-  /** The answers as text to paste (mirevo-page --format text), or Markdown. */
-  shareText(markdown: boolean): string;
+  /** The answers to `questions` (1..100 in the order given; [] for all) as
+   *  text to paste (mirevo-page --format text), or Markdown. */
+  shareText(markdown: boolean, questions: number[]): string;
+  /** The answers to `questions` ([] for all) as pictures: JSON of a
+   *  PictureData. The core wraps the texts and plans the pictures; it asks
+   *  `measure` for the width of pieces of text (each once) in the pictures'
+   *  font at `pixels` size, bold or not. */
+  pictures(questions: number[], measure: (text: string, pixels: number, bold: boolean) => number): string;
   /** Only in core-full.js: reads a written page into the pass, for an edit
    *  pass at question 1 that writes `fileName`. */
   openPage?(bytes: Uint8Array, fileName: string): OpenedPage;
   /** Frees the wasm object. */
   delete(): void;
+}
+
+/** The answers as pictures (Pass.pictures): the design's colours ("#rrggbb")
+ *  and the core's layout. */
+export interface PictureData {
+  colours: Record<
+    | 'pageBack' | 'pageText' | 'titleBack' | 'titleText' | 'questionBack' | 'questionText'
+    | 'numberBack' | 'numberText' | 'labelBack' | 'labelText' | 'answerBack' | 'answerText'
+    | 'link' | 'accent' | 'rule' | 'mark',
+    string
+  >;
+  layout: PictureLayout;
+}
+
+export interface PictureEdge {
+  stroke: 'none' | 'solid' | 'double' | 'dotted';
+  width: number;
+  ink: 'accent' | 'rule';
+}
+
+export interface PictureBoxLook {
+  left: PictureEdge;
+  right: PictureEdge;
+  bottom: PictureEdge;
+  padX: number;
+  padY: number;
+}
+
+/** A text wrapped into lines (each as it is drawn, the spaces it breaks at
+ *  kept at its end), all of one pitch. */
+export interface PictureText {
+  pitch: number;
+  widest: number;
+  lines: string[];
+}
+
+/** A question with its answer on one picture: lines [first, count] of each. */
+export interface PicturePiece {
+  question: number;
+  questionLines: [number, number];
+  answerLines: [number, number];
+  top: number;
+  height: number;
+  questionHeight: number;
+  answerHeight: number;
+}
+
+export interface PictureSheet {
+  title: boolean;
+  credit: boolean;
+  creditTop: number;
+  height: number;
+  pieces: PicturePiece[];
+}
+
+export interface PictureLayout {
+  family: 'table' | 'framed' | 'star' | 'rule';
+  width: number;
+  side: number;
+  top: number;
+  contentWidth: number;
+  footBottom: number;
+  bannerBorder: number;
+  titlePadX: number;
+  titlePadY: number;
+  titleHeight: number;
+  /** The star's width before a question, with its space. */
+  mark: number;
+  titleAlign: 'left' | 'centre' | 'right';
+  look: {
+    title: 'row' | 'plain' | 'banner';
+    question: PictureBoxLook;
+    answer: PictureBoxLook;
+    cellWidth: number;
+    hairline: number;
+    itemGap: number;
+    star: number;
+    boxLeft: number;
+    boxWidth: number;
+    frameTop: number;
+    frameBottom: number;
+  };
+  /** title, question, answer, credit, small. */
+  styles: { pixels: number; bold: boolean; pitch: number }[];
+  title: PictureText;
+  provider: PictureText;
+  address: PictureText;
+  items: { number: number; question: PictureText; answer: PictureText }[];
+  sheets: PictureSheet[];
 }
 
 export type CreateMirevoCore = (options?: Record<string, unknown>) => Promise<MirevoCore>;

@@ -326,7 +326,12 @@ async function answerAndWrite(pass: Pass, state: PassState, keeper: DraftKeeper,
   // The page holds the pass now, or the user threw it away.
   await keeper.discard();
   if (!page) return;
-  await lastScreen(page, state.modern, (markdown) => pass.shareText(markdown));
+  await lastScreen(page, state.modern, {
+    question: (n) => pass.question(n),
+    answered: (n) => pass.answer(n) !== '',
+    text: (markdown, questions) => pass.shareText(markdown, questions),
+    pictures: (questions, measure) => pass.pictures(questions, measure),
+  });
 }
 
 const onSaveFailure = (error: unknown) => showNotice(`${draftTexts.notSaved}\n${errorName(error)}`);

@@ -5,14 +5,14 @@ import { button, h, until } from '../dom';
 import { download, pageBlob } from '../page';
 import { heading, isEscape, show } from '../screen';
 import { desin, last, share } from '../texts';
-import { shareBox } from './share';
+import { shareBox, type ShareSource } from './share';
 import type { WrittenPage } from './filemirevo';
 
-// `shareText` gives the answers as text or Markdown for 共有….
+// `source` gives the answers as text, Markdown or pictures for 共有….
 export function lastScreen(
   page: WrittenPage,
   modern: boolean,
-  shareText: (markdown: boolean) => string,
+  source: Omit<ShareSource, 'fileName' | 'title'>,
 ): Promise<void> {
   const url = URL.createObjectURL(pageBlob(page.bytes, modern));
   const fileLink = h('a', { href: url, download: page.fileName, class: 'file' }, page.fileName);
@@ -24,7 +24,7 @@ export function lastScreen(
   const ok = button(last.ok, { class: 'default' });
   const shareButton = button(share.open, { title: share.openTip });
   shareButton.addEventListener('click', async () => {
-    await shareBox(shareText, page.fileName);
+    await shareBox({ ...source, title: page.fileName, fileName: page.fileName });
     shareButton.focus();
   });
   const label = modern ? desin.modern : desin.classic;
