@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
+#include <string>
 
 #include "html/sanitizer.h"
 #include "text/encoding.h"
@@ -205,9 +205,10 @@ void add_string(std::string& out, std::string_view text) {
             out += '\\';
             out += c;
         } else if (byte < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-            out += escaped;
+            static constexpr char kHex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
         } else {
             out += c;
         }
@@ -215,10 +216,9 @@ void add_string(std::string& out, std::string_view text) {
     out += '"';
 }
 
-void add_number(std::string& out, double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.6g", value);
-    out += text;
+// Whole numbers only: the widths go out rounded up, as the pictures use them.
+void add_number(std::string& out, int value) {
+    out += std::to_string(value);
 }
 
 void add_key(std::string& out, std::string_view key) {
@@ -232,7 +232,7 @@ void add_text(std::string& out, const PictureText& text) {
     add_key(out, "pitch");
     add_number(out, text.pitch);
     add_key(out, "widest");
-    add_number(out, text.widest());
+    add_number(out, static_cast<int>(std::ceil(text.widest())));
     add_key(out, "lines");
     out += '[';
     for (int i = 0; i < text.line_count(); ++i) {

@@ -16,10 +16,11 @@ export const qMat = join(root, 'data/q_mat');
 const wasmDir = resolve(process.env.MIREVO_WASM || join(root, 'build-wasm/web'));
 export const nativePage = resolve(process.env.MIREVO_PAGE || join(root, 'build/mirevo-page'));
 
-export async function loadCore() {
-    const { default: createMirevoCore } = await import(pathToFileURL(join(wasmDir, 'core.js')).href);
+// `name`: core, or core-full (which reads pages and draws pictures too).
+export async function loadCore(name = 'core') {
+    const { default: createMirevoCore } = await import(pathToFileURL(join(wasmDir, `${name}.js`)).href);
     return createMirevoCore({
-        wasmBinary: readFileSync(join(wasmDir, 'core.wasm')),
+        wasmBinary: readFileSync(join(wasmDir, `${name}.wasm`)),
         parseFragment: fragmentTokens,
     });
 }

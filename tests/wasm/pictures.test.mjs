@@ -1,7 +1,8 @@
-// The answers as pictures through the browser's core: fed the same fixed
-// measure as the native test (tests/core/picture_layout_test.cpp), the core
-// compiled to WebAssembly wraps the texts and plans the pictures exactly as
-// the native core does; and the share texts follow the questions chosen.
+// The answers as pictures through the browser's core (core-full, which the
+// pictures are drawn with): fed the same fixed measure as the native test
+// (tests/core/picture_layout_test.cpp), it wraps the texts and plans the
+// pictures exactly as the native core does; and the share texts follow the
+// questions chosen.
 
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
@@ -27,7 +28,7 @@ function mono(text, pixels) {
 
 let core;
 before(async () => {
-    core = await loadCore();
+    core = await loadCore('core-full');
 });
 
 // The set and the fixture's answers, as the native test makes them.

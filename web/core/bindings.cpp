@@ -37,16 +37,6 @@ std::vector<int> numbers_of(const val& array) {
     return emscripten::convertJSArrayToNumberVector<int>(array);
 }
 
-// The pictures laid out with the site's measure: `measure(text, pixels, bold)`
-// is the text's width on a canvas in the pictures' font at that size and weight.
-std::string pictures(const Pass& pass, const val& questions, const val& measure) {
-    return pass.pictures(
-        numbers_of(questions), [&](mirevo::share::TextRole role, std::string_view text) {
-            const mirevo::share::TextStyle& style = mirevo::share::style_of(role);
-            return measure(std::string(text), style.pixels, style.bold).as<double>();
-        });
-}
-
 Pass new_pass() {
     return Pass();
 }
@@ -83,6 +73,16 @@ val resume(Pass& pass, const val& bytes) {
 }
 
 #if MIREVO_WEB_FULL
+// The pictures laid out with the site's measure: `measure(text, pixels, bold)`
+// is the text's width on a canvas in the pictures' font at that size and weight.
+std::string pictures(const Pass& pass, const val& questions, const val& measure) {
+    return pass.pictures(
+        numbers_of(questions), [&](mirevo::share::TextRole role, std::string_view text) {
+            const mirevo::share::TextStyle& style = mirevo::share::style_of(role);
+            return measure(std::string(text), style.pixels, style.bold).as<double>();
+        });
+}
+
 val open_page(Pass& pass, const val& bytes, const std::string& file_name) {
     std::string changed;
     int changed_line = 0;
@@ -145,7 +145,6 @@ EMSCRIPTEN_BINDINGS(mirevo_core) {
                   optional_override([](const Pass& pass, bool markdown, const val& questions) {
                       return pass.share_text(markdown, numbers_of(questions));
                   }))
-        .function("pictures", &pictures)
         .function("render",
                   optional_override([](const Pass& pass) { return array_of(pass.render()); }))
         .function("preview",
@@ -154,6 +153,7 @@ EMSCRIPTEN_BINDINGS(mirevo_core) {
                   }));
 #if MIREVO_WEB_FULL
     pass_class.function("openPage", &open_page);
+    pass_class.function("pictures", &pictures);
     emscripten::function("importSet", &import_set);
 #endif
 }

@@ -190,6 +190,7 @@ std::string Pass::share_text(bool markdown, const std::vector<int>& questions) c
                              questions);
 }
 
+#if MIREVO_WEB_FULL
 namespace {
 
 // The pictures' colours, the modern page's light palette of the design.
@@ -226,6 +227,7 @@ std::string Pass::pictures(const std::vector<int>& questions,
     return "{\"colours\":" + colours_json(writer::light_palette(share::picture_design(*record_))) +
            ",\"layout\":" + share::layout_json(layout) + '}';
 }
+#endif
 
 std::string Pass::render() const {
     return page_of(*record_);

@@ -60,7 +60,8 @@ public:
     // as text to paste, or as Markdown.
     std::string share_text(bool markdown, const std::vector<int>& questions) const;
     // The same answers as pictures, laid out with `advance`: JSON of the
-    // design's colours and the core's layout (share::layout_json).
+    // design's colours and the core's layout (share::layout_json). Only in
+    // core-full, which the pictures are drawn with.
     std::string pictures(const std::vector<int>& questions,
                          const share::RoleAdvance& advance) const;
 

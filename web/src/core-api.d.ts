@@ -104,11 +104,11 @@ export interface Pass {
   /** The answers to `questions` (1..100 in the order given; [] for all) as
    *  text to paste (mirevo-page --format text), or Markdown. */
   shareText(markdown: boolean, questions: number[]): string;
-  /** The answers to `questions` ([] for all) as pictures: JSON of a
+  /** Only in core-full.js: the answers to `questions` ([] for all) as pictures: JSON of a
    *  PictureData. The core wraps the texts and plans the pictures; it asks
    *  `measure` for the width of pieces of text (each once) in the pictures'
    *  font at `pixels` size, bold or not. */
-  pictures(questions: number[], measure: (text: string, pixels: number, bold: boolean) => number): string;
+  pictures?(questions: number[], measure: (text: string, pixels: number, bold: boolean) => number): string;
   /** Only in core-full.js: reads a written page into the pass, for an edit
    *  pass at question 1 that writes `fileName`. */
   openPage?(bytes: Uint8Array, fileName: string): OpenedPage;

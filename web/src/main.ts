@@ -326,12 +326,29 @@ async function answerAndWrite(pass: Pass, state: PassState, keeper: DraftKeeper,
   // The page holds the pass now, or the user threw it away.
   await keeper.discard();
   if (!page) return;
+  // The pictures are drawn with core-full, which the first screen does without:
+  // the pass's own when it is there already, else the written page read back.
+  const drawing: { pass: Pass | null } = { pass: null };
+  const picturePass = async (): Promise<Pass> => {
+    if (pass.pictures) return pass;
+    if (!drawing.pass) {
+      const full = (await loadFullCore()).newPass();
+      const opened = full.openPage!(page.bytes, page.fileName);
+      if (opened.message !== '') {
+        full.delete();
+        throw new Error(opened.message);
+      }
+      drawing.pass = full;
+    }
+    return drawing.pass;
+  };
   await lastScreen(page, state.modern, {
     question: (n) => pass.question(n),
     answered: (n) => pass.answer(n) !== '',
     text: (markdown, questions) => pass.shareText(markdown, questions),
-    pictures: (questions, measure) => pass.pictures(questions, measure),
+    pictures: async (questions, measure) => (await picturePass()).pictures!(questions, measure),
   });
+  drawing.pass?.delete();
 }
 
 const onSaveFailure = (error: unknown) => showNotice(`${draftTexts.notSaved}\n${errorName(error)}`);

@@ -3,10 +3,11 @@
 // the plan of every picture, measured here with the canvas), the colours the
 // design's. Loaded only when 共有… shows pictures.
 
-import type { PictureData, PictureText, PicturePiece, PictureEdge, PictureLayout } from './core-api';
+import type { PictureData, PictureEdge, PictureLayout, PicturePiece, PictureText } from './core-api';
 
 // The Japanese fonts a system has, the desktop's first.
-const fontStack = '"Noto Sans CJK JP", "Source Han Sans JP", "Hiragino Sans", "Noto Sans JP", "Yu Gothic", Meiryo, IPAexGothic, sans-serif';
+const fontStack =
+  '"Noto Sans CJK JP", "Source Han Sans JP", "Hiragino Sans", "Noto Sans JP", "Yu Gothic", Meiryo, IPAexGothic, sans-serif';
 
 type Role = 'title' | 'question' | 'answer' | 'credit' | 'small';
 const roles: Role[] = ['title', 'question', 'answer', 'credit', 'small'];
@@ -25,10 +26,13 @@ export function canvasMeasure(): (text: string, pixels: number, bold: boolean) =
   };
 }
 
-export type LayOut = (questions: number[], measure: (text: string, pixels: number, bold: boolean) => number) => string;
+export type LayOut = (
+  questions: number[],
+  measure: (text: string, pixels: number, bold: boolean) => number,
+) => Promise<string>;
 
-export function layOut(pictures: LayOut, questions: number[]): PictureData {
-  return JSON.parse(pictures(questions, canvasMeasure())) as PictureData;
+export async function layOut(pictures: LayOut, questions: number[]): Promise<PictureData> {
+  return JSON.parse(await pictures(questions, canvasMeasure())) as PictureData;
 }
 
 interface Rect {
@@ -36,6 +40,33 @@ interface Rect {
   y: number;
   width: number;
   height: number;
+}
+
+interface Pair {
+  back: string;
+  text: string;
+}
+
+// A question's or an answer's box, as the desktop's.
+interface Box {
+  role: 'question' | 'answer';
+  colours: Pair;
+  cell: Pair; // the table's number or "A" cell beside the box
+  cellText: string;
+  text: PictureText;
+  under: PictureEdge; // a rule inside the box's foot
+  star: boolean;
+}
+
+// Lines [first, first + count) of a text, within `width` from `left`, the first at `top`.
+interface Lines {
+  first: number;
+  count: number;
+  left: number;
+  top: number;
+  width: number;
+  align: string;
+  colour: string;
 }
 
 class Painter {
@@ -75,15 +106,15 @@ class Painter {
     this.context.fillText(text, x, rect.y + (rect.height - ascent - descent) / 2 + ascent);
   }
 
-  private lines(text: PictureText, role: Role, first: number, count: number, left: number, top: number, width: number, align: string, colour: string) {
+  private lines(text: PictureText, role: Role, at: Lines) {
     const { ascent, descent } = this.font(role);
-    this.context.fillStyle = colour;
+    this.context.fillStyle = at.colour;
     const inside = (text.pitch - ascent - descent) / 2;
-    for (let i = first; i < first + count; i += 1) {
+    for (let i = at.first; i < at.first + at.count; i += 1) {
       const line = text.lines[i];
-      const free = width - this.context.measureText(line.trimEnd()).width;
-      const x = left + (align === 'left' ? 0 : align === 'centre' ? free / 2 : free);
-      this.context.fillText(line, x, top + (i - first) * text.pitch + inside + ascent);
+      const free = at.width - this.context.measureText(line.trimEnd()).width;
+      const x = at.left + (at.align === 'left' ? 0 : at.align === 'centre' ? free / 2 : free);
+      this.context.fillText(line, x, at.top + (i - at.first) * text.pitch + inside + ascent);
     }
   }
 
@@ -107,7 +138,8 @@ class Painter {
     if (look.hairline === 0 || (!sheet.title && sheet.pieces.length === 0)) return;
     const last = sheet.pieces[sheet.pieces.length - 1];
     const end = last ? last.top + last.height : top + look.frameTop + this.layout.titleHeight;
-    this.fill({ x: side, y: top, width: contentWidth, height: end + look.hairline - top }, this.data.colours.accent);
+    const frame = { x: side, y: top, width: contentWidth, height: end + look.hairline - top };
+    this.fill(frame, this.data.colours.accent);
   }
 
   private title() {
@@ -121,57 +153,97 @@ class Painter {
       const width = Math.ceil(layout.title.widest) + 2 * (titlePadX + bannerBorder);
       box = { x: Math.trunc((layout.width - width) / 2), y: top, width, height };
       this.fill(box, colours.accent);
-      box = { x: box.x + bannerBorder, y: top + bannerBorder, width: width - 2 * bannerBorder, height: height - 2 * bannerBorder };
+      const inner = { width: width - 2 * bannerBorder, height: height - 2 * bannerBorder };
+      box = { x: box.x + bannerBorder, y: top + bannerBorder, ...inner };
     }
     if (look.title !== 'plain') this.fill(box, colours.titleBack);
     const plain = look.title === 'plain';
     const inset = plain ? 0 : titlePadX + bannerBorder;
     const titleWidth = plain ? contentWidth : contentWidth - 2 * (titlePadX + bannerBorder);
     const text = layout.title;
-    this.lines(text, 'title', 0, text.lines.length, side + inset, top + Math.trunc((height - text.lines.length * text.pitch) / 2), titleWidth, layout.titleAlign, colours.titleText);
+    this.lines(text, 'title', {
+      first: 0,
+      count: text.lines.length,
+      left: side + inset,
+      top: top + Math.trunc((height - text.lines.length * text.pitch) / 2),
+      width: titleWidth,
+      align: layout.titleAlign,
+      colour: colours.titleText,
+    });
   }
 
   private piece(piece: PicturePiece, last: boolean) {
     const { look } = this.layout;
-    const colours = this.data.colours;
+    const c = this.data.colours;
     const item = this.layout.items.find((i) => i.number === piece.question);
     if (!item) return;
     let top = piece.top;
     if (piece.questionLines[1] > 0) {
       const height = piece.questionHeight;
-      this.box('question', { back: colours.questionBack, text: colours.questionText }, { back: colours.numberBack, text: colours.numberText }, String(item.number), item.question, look.question.bottom, look.star === 1, piece.questionLines, top, height);
+      this.box(
+        {
+          role: 'question',
+          colours: { back: c.questionBack, text: c.questionText },
+          cell: { back: c.numberBack, text: c.numberText },
+          cellText: String(item.number),
+          text: item.question,
+          under: look.question.bottom,
+          star: look.star === 1,
+        },
+        piece.questionLines,
+        top,
+        height,
+      );
       top += height + look.hairline;
     }
     if (piece.answerLines[1] === 0) return;
     const height = piece.answerHeight;
-    this.box('answer', { back: colours.answerBack, text: colours.answerText }, { back: colours.labelBack, text: colours.labelText }, 'A', item.answer, { stroke: 'none', width: 0, ink: 'accent' }, false, piece.answerLines, top, height);
+    this.box(
+      {
+        role: 'answer',
+        colours: { back: c.answerBack, text: c.answerText },
+        cell: { back: c.labelBack, text: c.labelText },
+        cellText: 'A',
+        text: item.answer,
+        under: { stroke: 'none', width: 0, ink: 'accent' },
+        star: false,
+      },
+      piece.answerLines,
+      top,
+      height,
+    );
     if (last) {
       const closing = look.answer.bottom;
       this.edge(closing, { x: look.boxLeft, y: top + height, width: look.boxWidth, height: closing.width }, false);
     }
   }
 
-  private box(role: 'question' | 'answer', pair: { back: string; text: string }, cell: { back: string; text: string }, cellText: string, text: PictureText, under: PictureEdge, star: boolean, lines: [number, number], top: number, height: number) {
+  private box(box: Box, [first, count]: [number, number], top: number, height: number) {
     const { look, side } = this.layout;
-    const boxLook = look[role];
-    const pitch = text.pitch;
+    const boxLook = look[box.role];
+    const pitch = box.text.pitch;
     const firstLine = top + boxLook.padY;
     if (look.cellWidth > 0) {
-      const rect = { x: side + look.hairline, y: top, width: look.cellWidth, height };
-      this.fill(rect, cell.back);
-      if (lines[0] === 0) this.textIn({ x: rect.x, y: firstLine, width: rect.width, height: pitch }, cellText, 'question', cell.text, true);
+      const cell = { x: side + look.hairline, y: top, width: look.cellWidth, height };
+      this.fill(cell, box.cell.back);
+      const row = { x: cell.x, y: firstLine, width: cell.width, height: pitch };
+      if (first === 0) this.textIn(row, box.cellText, 'question', box.cell.text, true);
     }
     const outer = { x: look.boxLeft, y: top, width: look.boxWidth, height };
-    this.fill(outer, pair.back);
-    this.edge(boxLook.left, { x: outer.x, y: top, width: boxLook.left.width, height }, true);
-    this.edge(boxLook.right, { x: outer.x + outer.width - boxLook.right.width, y: top, width: boxLook.right.width, height }, true);
-    this.edge(under, { x: outer.x, y: top + height - under.width, width: outer.width, height: under.width }, false);
-    let x = outer.x + boxLook.left.width + boxLook.padX;
-    if (star) {
-      if (lines[0] === 0) this.textIn({ x, y: firstLine, width: this.layout.mark, height: pitch }, '★', 'question', this.data.colours.mark, false);
+    this.fill(outer, box.colours.back);
+    const { left, right } = boxLook;
+    this.edge(left, { x: outer.x, y: top, width: left.width, height }, true);
+    this.edge(right, { x: outer.x + outer.width - right.width, y: top, width: right.width, height }, true);
+    const under = { x: outer.x, y: top + height - box.under.width, width: outer.width, height: box.under.width };
+    this.edge(box.under, under, false);
+    let x = outer.x + left.width + boxLook.padX;
+    if (box.star) {
+      const mark = { x, y: firstLine, width: this.layout.mark, height: pitch };
+      if (first === 0) this.textIn(mark, '★', 'question', this.data.colours.mark, false);
       x += this.layout.mark;
     }
-    this.lines(text, role, lines[0], lines[1], x, firstLine, look.boxWidth, 'left', pair.text);
+    const at = { first, count, left: x, top: firstLine, width: look.boxWidth, align: 'left', colour: box.colours.text };
+    this.lines(box.text, box.role, at);
   }
 
   // A double rule shows the page between its lines; dots run centred along the strip.
@@ -207,15 +279,18 @@ class Painter {
   private credit(top: number) {
     const { provider, address, side, contentWidth } = this.layout;
     const colours = this.data.colours;
-    this.lines(provider, 'credit', 0, provider.lines.length, side, top, contentWidth, 'right', colours.pageText);
-    this.lines(address, 'small', 0, address.lines.length, side, top + provider.lines.length * provider.pitch, contentWidth, 'right', colours.link);
+    const at = { first: 0, left: side, width: contentWidth, align: 'right' };
+    this.lines(provider, 'credit', { ...at, count: provider.lines.length, top, colour: colours.pageText });
+    const below = top + provider.lines.length * provider.pitch;
+    this.lines(address, 'small', { ...at, count: address.lines.length, top: below, colour: colours.link });
   }
 
   private number(index: number, height: number) {
     const layout = this.layout;
     const pitch = this.style('small').pitch;
     const text = `${index + 1}/${layout.sheets.length}`;
-    this.textIn({ x: 0, y: height - layout.footBottom - pitch, width: layout.width, height: pitch }, text, 'small', this.data.colours.pageText, true);
+    const foot = { x: 0, y: height - layout.footBottom - pitch, width: layout.width, height: pitch };
+    this.textIn(foot, text, 'small', this.data.colours.pageText, true);
   }
 }
 

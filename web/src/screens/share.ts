@@ -45,7 +45,11 @@ export function shareBox(source: ShareSource): Promise<void> {
     const input = h('input', { type: 'radio', name: formatGroup, value, checked });
     return { input, row: h('label', { class: 'choice' }, input, h('span', {}, label)) };
   };
-  const formats = [radio('text', texts.text, true), radio('markdown', texts.markdown, false), radio('pictures', texts.pictures, false)];
+  const formats = [
+    radio('text', texts.text, true),
+    radio('markdown', texts.markdown, false),
+    radio('pictures', texts.pictures, false),
+  ];
   const format = () => (formats.find((f) => f.input.checked)?.input.value ?? 'text') as Format;
 
   const ticks: HTMLInputElement[] = [];
@@ -54,10 +58,13 @@ export function shareBox(source: ShareSource): Promise<void> {
     const tick = h('input', { type: 'checkbox', value: n, checked: true });
     ticks.push(tick);
     const state = source.answered(n) ? texts.done : texts.open_;
-    rows.push(h('label', { class: 'choice' }, tick, h('span', {}, `${n}　${state}　${firstLine(source.question(n))}`)));
+    // The question shows its own number ("001."), as on the answer screen.
+    const shown = `${state}　${firstLine(source.question(n))}`;
+    rows.push(h('label', { class: 'choice' }, tick, h('span', {}, shown)));
   }
   const listId = newId('questions');
-  const list = h('div', { id: listId, class: 'share-questions', role: 'group', 'aria-label': texts.questionList }, ...rows);
+  const list = h('div', { id: listId, class: 'share-questions', role: 'group', 'aria-label': texts.questionList });
+  list.append(...rows);
   const all = button(texts.all);
   const none = button(texts.none);
   const answeredOnly = button(texts.answeredOnly);
@@ -66,7 +73,14 @@ export function shareBox(source: ShareSource): Promise<void> {
   const previewId = newId('preview');
   const preview = h('textarea', { id: previewId, class: 'share-preview', readonly: true, rows: 10 });
   const previewLabel = h('label', { for: previewId }, texts.preview);
-  const pictures = h('div', { class: 'share-pictures', role: 'group', 'aria-label': texts.picturePreview, hidden: true });
+  const pictures = h('div', {
+    class: 'share-pictures',
+    role: 'group',
+    'aria-label': texts.picturePreview,
+    // Focusable, so that the keys scroll the pictures.
+    tabindex: 0,
+    hidden: true,
+  });
   const status = h('p', { class: 'status', role: 'status', 'aria-live': 'polite' });
   const copy = button(texts.copy, { class: 'default', title: texts.copyTip });
   const save = button(texts.save, { title: texts.saveTip });
@@ -78,7 +92,14 @@ export function shareBox(source: ShareSource): Promise<void> {
     { class: 'box share', 'aria-labelledby': headingId },
     h('h2', { id: headingId }, texts.heading),
     h('fieldset', {}, h('legend', {}, texts.format), ...formats.map((f) => f.row)),
-    h('fieldset', { class: 'share-choice' }, h('legend', {}, texts.questions), list, h('div', { class: 'buttons' }, all, none, answeredOnly), tally),
+    h(
+      'fieldset',
+      { class: 'share-choice' },
+      h('legend', {}, texts.questions),
+      list,
+      h('div', { class: 'buttons' }, all, none, answeredOnly),
+      tally,
+    ),
     previewLabel,
     preview,
     pictures,
@@ -96,7 +117,7 @@ export function shareBox(source: ShareSource): Promise<void> {
     const key = questions.join(',');
     if (drawn?.for === key) return drawn.data;
     const painter = await import('../pictures');
-    drawn = { for: key, data: painter.layOut(source.pictures, questions) };
+    drawn = { for: key, data: await painter.layOut(source.pictures, questions) };
     return drawn.data;
   };
 
