@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -52,6 +53,10 @@ struct WrapCase {
     double width;  // at 10 per wide character, 5 per narrow
     std::vector<std::string> lines;
 };
+
+void PrintTo(const WrapCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class Wrapping : public testing::TestWithParam<WrapCase> {};
 

@@ -16,6 +16,7 @@ import { join, resolve } from 'node:path';
 import {
     catchDownloads,
     control,
+    finish,
     here,
     keyboardAnswers,
     keyboardDesignAndName,
@@ -24,15 +25,11 @@ import {
     openSite,
     problems,
     runAxe,
+    siteTestArguments,
 } from './site_helpers.mjs';
 import { serveFolder } from './static_server.mjs';
 
-const [siteArg, pageProgram, scratchArg] = process.argv.slice(2);
-if (!siteArg || !pageProgram || !scratchArg) {
-    console.error('usage: node site_share.mjs SITE_FOLDER MIREVO_PAGE SCRATCH_FOLDER');
-    process.exit(2);
-}
-const scratch = resolve(scratchArg);
+const { siteArg, pageProgram, scratch } = siteTestArguments('site_share');
 rmSync(scratch, { recursive: true, force: true });
 mkdirSync(scratch, { recursive: true });
 const shots = process.env.MIREVO_SHOTS ? resolve(process.env.MIREVO_SHOTS) : null;
@@ -166,8 +163,4 @@ try {
     await close();
     await server.close();
 }
-if (failures.length > 0) {
-    for (const failure of failures) console.error(`FAIL: ${failure}`);
-    process.exit(1);
-}
-console.log('site_share: the pictures hold every chosen answer once, 1080×1350, and the Markdown is mirevo-page\'s');
+finish(failures, 'site_share: the pictures hold every chosen answer once, 1080×1350, and the Markdown is mirevo-page\'s');
