@@ -71,6 +71,10 @@ try {
     await (await control(page, 'button', '共有…')).click();
     await page.waitForSelector('dialog[open]');
     await shot('share');
+    await (await control(page, 'radio', '画像')).click();
+    await page.waitForFunction(() => /^画像 \d+ 枚$/.test(document.querySelector('dialog .status')?.textContent ?? ''));
+    await page.$eval('.share-pictures', (pictures) => pictures.scrollIntoView());
+    await shot('share_pictures');
     await page.keyboard.press('Escape');
     await (await control(page, 'button', 'OK')).click();
     await waitForScreen(page, 'start');
