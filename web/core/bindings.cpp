@@ -34,7 +34,9 @@ val array_of(const std::string& bytes) {
 }
 
 std::vector<int> numbers_of(const val& array) {
-    return emscripten::convertJSArrayToNumberVector<int>(array);
+    std::vector<int> numbers(array["length"].as<std::size_t>());
+    for (std::size_t i = 0; i < numbers.size(); ++i) numbers[i] = array[i].as<int>();
+    return numbers;
 }
 
 Pass new_pass() {

@@ -134,38 +134,10 @@ export const drafts = {
     'プログラムが異常終了すると、前回保存したところより後に入力した内容は失われます。',
 };
 
+// The share box's own texts are in screens/share_texts.ts, fetched with it.
 export const share = {
   open: '共有…',
   openTip: '答えをテキスト・Markdown・画像にして、投稿に使えます',
-  heading: '共有',
-  format: '形式',
-  text: 'テキスト',
-  markdown: 'Markdown',
-  pictures: '画像',
-  questions: '入れる質問',
-  questionList: '共有する質問',
-  all: 'すべて選ぶ',
-  none: 'すべて外す',
-  answeredOnly: '答えた質問だけ',
-  done: '回答済み',
-  open_: '未回答',
-  tally: (count: number, all: number) => `${count} / ${all} 問を入れます`,
-  noneChosen: '質問が選ばれていません',
-  preview: 'プレビュー',
-  picturePreview: '画像のプレビュー',
-  picture: (number: number, count: number) => `画像 ${number} / ${count}`,
-  drawing: '画像を描いています…',
-  drawn: (count: number) => `画像 ${count} 枚`,
-  copy: 'コピー',
-  copyTip: 'テキストをクリップボードに入れます',
-  save: '保存…',
-  saveTip: 'ファイルとしてダウンロードします',
-  saved: (count: number) => `${count} 個のファイルをダウンロードしました`,
-  send: '送る…',
-  close: '閉じる',
-  copied: 'クリップボードにコピーしました',
-  notCopied: 'コピーできませんでした。',
-  notDrawn: '画像を描けませんでした。',
 };
 
 export const update = {

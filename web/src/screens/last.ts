@@ -1,11 +1,11 @@
 // Done: the page has gone to the browser's downloads. Its name downloads it
 // again (for a download that did not happen), 開く shows it here.
 
-import { button, h, until } from '../dom';
+import { button, h, newId, until } from '../dom';
 import { download, pageBlob } from '../page';
 import { heading, isEscape, show } from '../screen';
 import { desin, last, share } from '../texts';
-import { shareBox, type ShareSource } from './share';
+import type { ShareSource } from './share';
 import type { WrittenPage } from './filemirevo';
 
 // `source` gives the answers as text, Markdown or pictures for 共有….
@@ -24,7 +24,10 @@ export function lastScreen(
   const ok = button(last.ok, { class: 'default' });
   const shareButton = button(share.open, { title: share.openTip });
   shareButton.addEventListener('click', async () => {
-    await shareBox({ ...source, title: page.fileName, fileName: page.fileName });
+    // The box, and the pictures it draws, are fetched when first opened.
+    const { shareBox } = await import('./share');
+    const box = { ...source, title: page.fileName, fileName: page.fileName };
+    await shareBox(box, { h, button, newId, download });
     shareButton.focus();
   });
   const label = modern ? desin.modern : desin.classic;

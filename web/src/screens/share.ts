@@ -6,11 +6,11 @@
 // one (with the pictures as files where it takes files), or downloaded.
 // A modal box over the last screen, as the desktop's share window is.
 
-import { button, h, newId } from '../dom';
-import { download } from '../page';
-import { share as texts } from '../texts';
 import type { PictureData } from '../core-api';
+import type { button, h, newId } from '../dom';
+import type { download } from '../page';
 import type { LayOut } from '../pictures';
+import { shareTexts as texts } from './share_texts';
 
 const questionCount = 100;
 // A run of ticks draws the pictures once.
@@ -28,6 +28,16 @@ export interface ShareSource {
   pictures: LayOut;
 }
 
+// The first screen's own helpers, handed over rather than imported, so that
+// this box's chunk shares no module with the first screen's script (a shared
+// module would be a chunk of its own, fetched before the first screen).
+export interface ShareTools {
+  h: typeof h;
+  button: typeof button;
+  newId: typeof newId;
+  download: typeof download;
+}
+
 type Format = 'text' | 'markdown' | 'pictures';
 
 function firstLine(text: string): string {
@@ -39,7 +49,8 @@ function stemOf(fileName: string): string {
   return fileName.replace(/\.html?$/i, '') || 'jikoshoukai';
 }
 
-export function shareBox(source: ShareSource): Promise<void> {
+export function shareBox(source: ShareSource, tools: ShareTools): Promise<void> {
+  const { h, button, newId, download } = tools;
   const formatGroup = newId('format');
   const radio = (value: Format, label: string, checked: boolean) => {
     const input = h('input', { type: 'radio', name: formatGroup, value, checked });

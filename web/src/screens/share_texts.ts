@@ -1,0 +1,35 @@
+// The texts of the share box (共有…), as the desktop's share window says
+// them: apart from ../texts, so that they come with the box when it is
+// first opened rather than with the first screen.
+
+export const shareTexts = {
+  heading: '共有',
+  format: '形式',
+  text: 'テキスト',
+  markdown: 'Markdown',
+  pictures: '画像',
+  questions: '入れる質問',
+  questionList: '共有する質問',
+  all: 'すべて選ぶ',
+  none: 'すべて外す',
+  answeredOnly: '答えた質問だけ',
+  done: '回答済み',
+  open_: '未回答',
+  tally: (count: number, all: number) => `${count} / ${all} 問を入れます`,
+  noneChosen: '質問が選ばれていません',
+  preview: 'プレビュー',
+  picturePreview: '画像のプレビュー',
+  picture: (number: number, count: number) => `画像 ${number} / ${count}`,
+  drawing: '画像を描いています…',
+  drawn: (count: number) => `画像 ${count} 枚`,
+  copy: 'コピー',
+  copyTip: 'テキストをクリップボードに入れます',
+  save: '保存…',
+  saveTip: 'ファイルとしてダウンロードします',
+  saved: (count: number) => `${count} 個のファイルをダウンロードしました`,
+  send: '送る…',
+  close: '閉じる',
+  copied: 'クリップボードにコピーしました',
+  notCopied: 'コピーできませんでした。',
+  notDrawn: '画像を描けませんでした。',
+};
