@@ -9,7 +9,7 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { before, test } from 'node:test';
 
-import { loadCore, root } from './core.mjs';
+import { loadCore, nativePageBytes, root } from './core.mjs';
 
 const data = join(root, 'tests/data/pictures');
 const title = '大学生に100の質問';
@@ -73,5 +73,29 @@ test('the share texts hold the chosen questions alone, in the order given', () =
     assert.ok(some.indexOf('Q003.') < some.indexOf('Q001.'));
     assert.doesNotMatch(some, /Q002\./);
     assert.equal(pass.shareText(true, []), pass.shareText(true, Array.from({ length: 100 }, (_, i) => i + 1)));
+    pass.delete();
+});
+
+// The site draws a pass's pictures from its written page read back (the
+// pass itself lives in the smaller core): in either edition the page gives
+// the very layout the pass gives.
+test('a written page read back lays out as the pass that wrote it', () => {
+    const answers = readFileSync(join(data, 'answers.txt'), 'utf8')
+        .split('\n')
+        .filter((line) => line !== '')
+        .map((line) => line.slice(line.indexOf('\t') + 1).replaceAll('\\n', ' '));
+    const design = JSON.parse(core.designs())[4].name;
+    const pass = core.newPass();
+    assert.equal(pass.loadSet(title, readFileSync(join(root, 'data/q_mat', `${title}.txt`))), '');
+    answers.forEach((answer, i) => pass.setAnswer(i + 1, answer));
+    assert.ok(pass.setDesign(design));
+    const expected = JSON.parse(pass.pictures(chosen, mono));
+    for (const edition of ['classic', 'modern']) {
+        const page = core.newPass();
+        const bytes = nativePageBytes(title, answers, ['--design', design, '--edition', edition]);
+        assert.equal(page.openPage(bytes, 'page.html').message, '');
+        assert.deepEqual(JSON.parse(page.pictures(chosen, mono)), expected, edition);
+        page.delete();
+    }
     pass.delete();
 });
