@@ -3,9 +3,12 @@
 // served from 127.0.0.1, in Debian's headless Chromium as a phone sees it
 // (Lighthouse's default mobile form factor and throttling). Prints a table of
 // the four category scores per page and, under it, every audit that kept a
-// category below 100. Each page is measured LIGHTHOUSE_RUNS times (default 3)
-// and the run with the median performance score is the one shown: on a
-// shared machine one run's blocking time varies by hundreds of milliseconds.
+// category below 100. Each page is measured LIGHTHOUSE_RUNS times (default 5):
+// the table gives each category's median over the runs and the spread of the
+// performance score (lowest-highest), and the audits listed are those of the
+// run with the median performance score: on a shared machine one run's
+// blocking time varies by hundreds of milliseconds. The files are served
+// compressed, as a static host serves them.
 //   node bench/lighthouse.mjs PAGES_FOLDER [LABELS.json]
 // LABELS.json maps a page's file name to what the table calls it.
 
@@ -18,7 +21,7 @@ import { serveFolder } from '../tests/web/static_server.mjs';
 
 const web = join(dirname(fileURLToPath(import.meta.url)), '../tests/web');
 const kCategories = ['performance', 'accessibility', 'best-practices', 'seo'];
-const kRuns = Math.max(1, Number(process.env.LIGHTHOUSE_RUNS) || 3);
+const kRuns = Math.max(1, Number(process.env.LIGHTHOUSE_RUNS) || 5);
 
 // One Lighthouse run in a fresh browser, as Lighthouse's own command does, so
 // that no run's cache or state helps the next.
@@ -66,7 +69,7 @@ async function main() {
     const labels = labelsArg ? JSON.parse(readFileSync(labelsArg, 'utf8')) : {};
     const pages = readdirSync(folder).filter((f) => f.endsWith('.html')).sort();
 
-    const server = await serveFolder(folder);
+    const server = await serveFolder(folder, { compress: true });
     const rows = [];
     const shortfalls = [];
     try {
@@ -76,12 +79,15 @@ async function main() {
             for (let run = 0; run < kRuns; ++run) {
                 runs.push(await measure(lighthouse, chromeLauncher, `${server.origin}/${encodeURIComponent(page)}`));
             }
-            runs.sort((a, b) => (a.categories.performance?.score ?? 0) - (b.categories.performance?.score ?? 0));
+            runs.sort((a, b) => score(a, 'performance') - score(b, 'performance'));
             const lhr = runs[Math.floor(runs.length / 2)];
-            if (lhr.runtimeError) shortfalls.push(`${label}: ${lhr.runtimeError.code} ${lhr.runtimeError.message}`);
-            const scores = kCategories.map((c) => lhr.categories[c]?.score);
-            const performances = runs.map((r) => Math.round((r.categories.performance?.score ?? 0) * 100));
-            rows.push([label, ...scores.map((s) => (s == null ? '-' : String(Math.round(s * 100)))), performances.join(' ')]);
+            for (const r of runs) {
+                if (r.runtimeError) shortfalls.push(`${label}: ${r.runtimeError.code} ${r.runtimeError.message}`);
+            }
+            const medians = kCategories.map((c) => median(runs.map((r) => score(r, c))));
+            const performances = runs.map((r) => score(r, 'performance'));
+            const spread = `${performances[0]}-${performances.at(-1)}`;
+            rows.push([label, ...medians.map(String), spread, performances.join(' ')]);
             for (const c of kCategories) {
                 const category = lhr.categories[c];
                 if (!category || category.score === 1) continue;
@@ -98,11 +104,11 @@ async function main() {
         await server.close();
     }
 
-    const header = ['design', ...kCategories, 'performance of each run'];
+    const header = ['design', ...kCategories, 'spread', 'performance of each run'];
     const widths = header.map((h, i) => Math.max(columns(h), ...rows.map((r) => columns(r[i]))));
     const line = (cells) =>
         cells.map((cell, i) => (i === 0 ? cell + ' '.repeat(widths[0] - columns(cell)) : cell.padStart(widths[i]))).join('  ');
-    console.log(`Lighthouse ${version}, mobile, ${chromiumPath}, median of ${kRuns} runs`);
+    console.log(`Lighthouse ${version}, mobile, ${chromiumPath}: median of ${kRuns} runs per category, performance's spread`);
     console.log(line(header));
     rows.forEach((r) => console.log(line(r)));
     if (shortfalls.length) {
@@ -110,6 +116,17 @@ async function main() {
         shortfalls.forEach((s) => console.log(`  ${s}`));
     }
     return 0;
+}
+
+// A category's score out of 100 in one run; 0 when the run could not score it.
+function score(lhr, category) {
+    return Math.round((lhr.categories[category]?.score ?? 0) * 100);
+}
+
+function median(values) {
+    const sorted = [...values].sort((a, b) => a - b);
+    const middle = Math.floor(sorted.length / 2);
+    return sorted.length % 2 ? sorted[middle] : Math.round((sorted[middle - 1] + sorted[middle]) / 2);
 }
 
 // The columns a text takes in a terminal, where Japanese characters take two.

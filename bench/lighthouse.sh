@@ -3,7 +3,8 @@
 # modern edition (without --noindex, which SEO would rightly mark down) and
 # measures each with Lighthouse in Debian's headless Chromium, as a phone.
 # A measurement, not a test: the target is 100 in every category for every
-# design. Takes some minutes (LIGHTHOUSE_RUNS runs of each page, default 3).
+# design. Takes some minutes (LIGHTHOUSE_RUNS runs of each page, default 5;
+# the table gives the median of each category and the spread of performance).
 #   bench/lighthouse.sh [BUILD_FOLDER [ANSWERS_FILE]]
 # BUILD_FOLDER holds mirevo-page (default: build); ANSWERS_FILE defaults to
 # ordinary answers (bench/lighthouse_answers.txt); tests/web/hostile_answers.txt
