@@ -244,7 +244,8 @@ TEST(ModernPage, HeadNamesTheSetAndTheRobotsMetaOnlyWhenAsked) {
     for (const char* property : {"og:title", "og:description", "og:type", "og:locale"})
         EXPECT_NE(page.find(std::string("property=\"") + property), std::string::npos) << property;
     EXPECT_NE(page.find("<meta name=\"twitter:card\" content=\"summary\">"), std::string::npos);
-    EXPECT_NE(page.find("<link rel=\"icon\" href=\"data:image/svg+xml,"), std::string::npos);
+    EXPECT_NE(page.find("<link rel=\"icon\" href=\"data:image/png;base64,iVBORw0KGgo"),
+              std::string::npos);
     EXPECT_EQ(page.find("robots"), std::string::npos);
     record.noindex = true;
     EXPECT_NE(render_modern_page(record).find(

@@ -209,6 +209,27 @@ function readPage(probes, screenWidth) {
     };
 }
 
+// The page's icon as the browser decodes it: its size, and the colour at its
+// centre (the white dot) and in a corner (cut away by the rounding).
+async function readIcon() {
+    const href = document.querySelector('link[rel~="icon"]')?.getAttribute('href');
+    if (!href) return null;
+    const image = new Image();
+    image.src = href;
+    try {
+        await image.decode();
+    } catch {
+        return { width: 0, height: 0 };
+    }
+    const canvas = document.createElement('canvas');
+    canvas.width = image.naturalWidth;
+    canvas.height = image.naturalHeight;
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const at = (x, y) => [...context.getImageData(x, y, 1, 1).data];
+    return { width: image.naturalWidth, height: image.naturalHeight, centre: at(8, 8), corner: at(0, 0) };
+}
+
 async function runAxe(options) {
     // eslint-disable-next-line no-undef
     const result = await axe.run(document, options);
@@ -338,6 +359,11 @@ function judgePage(state, expectation, events, view, findings) {
     if (state.charset !== 'UTF-8') add(`read as ${state.charset}, not UTF-8`);
     if (state.h1 !== 1) add(`${state.h1} h1 elements, expected 1`);
     if (!state.icon || !state.icon.startsWith('data:')) add(`the icon is ${show(state.icon)}, expected an inline data: address`);
+    const icon = state.iconImage;
+    if (icon && (icon.width !== 16 || icon.height !== 16)) add(`the icon decodes as ${icon.width}x${icon.height}, expected 16x16`);
+    else if (icon && (icon.centre.join() !== '255,255,255,255' || icon.corner[3] !== 0)) {
+        add(`the icon's centre is ${icon.centre} and its corner ${icon.corner}: expected a white dot on a rounded square`);
+    }
     const wantedRobots = expectation.noindex ? [kRobots] : [];
     if (JSON.stringify(state.robots) !== JSON.stringify(wantedRobots)) {
         add(`robots meta ${show(state.robots)}, expected ${expectation.noindex ? show(kRobots) : 'none'}`);
@@ -405,6 +431,7 @@ async function checkView(browser, url, origin, axeSource, expectation, view, fin
         await page.evaluate(() => document.fonts.ready.then(() => undefined));
 
         const state = await page.evaluate(readPage, answerProbes(expectation.record), view.width);
+        state.iconImage = await page.evaluate(readIcon);
         judgePage(state, expectation, events, view, findings);
         if (withRecord) compareRecord(state.recordText, expectation.record, findings);
 

@@ -29,6 +29,7 @@ const expected = [
     ['and on the small phone', /\n {2}\[small phone light, small phone dark\] scrolls sideways: scrollWidth \d+ > 320; too wide: #q2 div\.wide/],
     ['small answer text on phones only', `${phones} answer 1 is 12px, under 16px`],
     ['missing items', 'no element with id q3, q4, q5, q6, q7 and 93 more'],
+    ['an icon that is no 16-pixel picture', `${all} the icon decodes as `],
     ['a missing robots meta', 'robots meta [], expected "noindex, nofollow, noarchive"'],
     ['a differing answer in the record', 'record item 2 answer: "暗い背景に暗い文字の回答", expected "暗い背景に暗い文字の回答です"'],
     ['low contrast in the dark scheme only', /\n {2}\[phone dark, desktop dark, small phone dark, print\] axe color-contrast \(serious\) at \.dim: /],

@@ -7,6 +7,7 @@
 #include "text/encoding.h"
 #include "text/sjis.h"
 #include "writer/designs.h"
+#include "writer/modern/icon.h"
 #include "writer/modern/palette.h"
 #include "writer/modern/record_json.h"
 #include "writer/modern/stylesheet.h"
@@ -67,17 +68,9 @@ std::string shown_answer(std::string_view sjis) {
     return html::sanitize(encoding::to_utf8(sjis));
 }
 
-// The page's icon, inline so that no request for it can fail on a static host:
-// a rounded square of the design's accent colour.
+// The page's icon, inline so that no request for it can fail on a static host.
 std::string icon_link(const Design& design) {
-    std::string colour = hex(light_palette(design).accent);
-    colour.replace(0, 1, "%23");
-    return "<link rel=\"icon\" href=\"data:image/svg+xml,"
-           "%3Csvg%20xmlns=%22http://www.w3.org/2000/svg%22%20viewBox=%220%200%2016%2016%22%3E"
-           "%3Crect%20width=%2216%22%20height=%2216%22%20rx=%223%22%20fill=%22" +
-           colour +
-           "%22/%3E%3Ccircle%20cx=%228%22%20cy=%228%22%20r=%223%22%20fill=%22%23fff%22/%3E"
-           "%3C/svg%3E\">\n";
+    return "<link rel=\"icon\" href=\"" + icon_data_address(light_palette(design).accent) + "\">\n";
 }
 
 // "みおの大学生に100の質問": the set's title, owned by the page's owner when named.

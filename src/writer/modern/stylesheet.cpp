@@ -14,12 +14,16 @@ namespace {
 // it leaves the boxes' widths alone, so a slow phone lays the page out sooner.
 // Japanese breaks between phrases where a browser knows them (auto-phrase),
 // and headings balance their lines; a browser without these breaks as before.
-// The colour emoji fonts of each system come before the generic family, so
-// that no emoji is drawn as an outline from a text font. An item off screen
+// The font list names no face that system-ui already brings (Apple's systems
+// set Japanese in Hiragino under system-ui): a browser looks up each name
+// before the one that has a character, on every size, and a phone's first
+// layout pays for each one that is missing. The colour emoji fonts of each
+// system come before the generic family, so that no emoji is drawn as an
+// outline from a text font. An item off screen
 // is laid out only when it comes near: a hundred of them cost little.
 constexpr std::string_view kShared = R"(*,*::before,*::after{box-sizing:border-box}
 html{-webkit-text-size-adjust:100%;text-size-adjust:100%}
-body{margin:0;background:var(--page-back);color:var(--page-text);font:1rem/1.8 system-ui,-apple-system,"Hiragino Sans","Noto Sans CJK JP","Yu Gothic",Meiryo,"Apple Color Emoji","Segoe UI Emoji","Noto Color Emoji",sans-serif;overflow-wrap:break-word}
+body{margin:0;background:var(--page-back);color:var(--page-text);font:1rem/1.8 system-ui,"Noto Sans CJK JP","Yu Gothic",Meiryo,"Apple Color Emoji","Segoe UI Emoji","Noto Color Emoji",sans-serif;overflow-wrap:break-word}
 main{max-width:44rem;margin:0 auto;padding:1.5rem 1rem max(3rem,calc(100vh - 14rem))}
 h1{margin:0 0 1.5rem;font-size:1.5rem;line-height:1.4;text-align:center;text-wrap:balance}
 h1,.question{word-break:auto-phrase}
@@ -49,7 +53,7 @@ img{max-width:100%;height:auto;vertical-align:middle}
 // four cells of one grid per item, so that a hundred items stay few elements.
 // The number is the question's own link.
 constexpr std::string_view kTable =
-    R"(body{font-family:Verdana,system-ui,-apple-system,"Hiragino Sans","Noto Sans CJK JP","Yu Gothic",Meiryo,"Apple Color Emoji","Segoe UI Emoji","Noto Color Emoji",sans-serif}
+    R"(body{font-family:Verdana,system-ui,"Noto Sans CJK JP","Yu Gothic",Meiryo,"Apple Color Emoji","Segoe UI Emoji","Noto Color Emoji",sans-serif}
 .sheet{padding:1px;background:var(--accent)}
 .title{padding:.5rem .75rem;background:var(--title-back);color:var(--title-text)}
 .title h1{margin:0;text-align:left}
