@@ -1,6 +1,7 @@
 #!/usr/bin/env node
 // Builds the browser edition's static site into one folder that any static
-// host serves as it is: index.html, styles.css, main.js (the screens, bundled
+// host serves as it is: index.html (with the styles inside, so that nothing
+// holds up its first paint), main.js (the screens, bundled
 // by esbuild), core.js + core.wasm (the core, from `make web-core`; core-full.*
 // reads pages too, fetched only to open one) and the
 // sample sets under q_mat/, fetched only when chosen.
@@ -60,15 +61,19 @@ await esbuild.build({
   chunkNames: 'chunks/[name]-[hash]',
   logLevel: 'warning',
 });
-await esbuild.build({
+const styles = await esbuild.build({
   entryPoints: [join(web, 'styles.css')],
   bundle: true,
   minify: true,
   target: ['chrome90', 'firefox90', 'safari15'],
-  outfile: join(site, 'styles.css'),
+  write: false,
   logLevel: 'warning',
 });
-writeFileSync(join(site, 'index.html'), readFileSync(join(web, 'index.html')));
+const css = styles.outputFiles[0].text.trim();
+const page = readFileSync(join(web, 'index.html'), 'utf8');
+const link = '<link rel="stylesheet" href="styles.css">';
+if (!page.includes(link) || css.includes('</')) fail('web/index.html must link styles.css, and the styles hold no "</"');
+writeFileSync(join(site, 'index.html'), page.replace(link, `<style>${css}</style>`));
 copyFileSync(join(root, 'data/icons/mirevo-32.png'), join(site, 'icon.png'));
 for (const file of coreFiles) copyFileSync(join(core, file), join(site, file));
 cpSync(join(root, 'data/q_mat'), join(site, 'q_mat'), { recursive: true });

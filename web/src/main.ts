@@ -17,7 +17,6 @@ import { type Genre, type Imports, type SetTitle, selectScreen } from './screens
 import { importedSets, keepSet, listTitle, removeSet } from './sets';
 import { startScreen } from './screens/start';
 import { warScreen } from './screens/war';
-import { mainElement } from './screen';
 
 // The core sits beside this script; the page preloads it. core-full, which
 // reads pages too, is fetched only when a page is opened.
@@ -440,5 +439,4 @@ async function main(): Promise<void> {
   }
 }
 
-mainElement().removeAttribute('aria-busy');
 void main();
