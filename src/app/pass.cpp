@@ -13,6 +13,7 @@
 #include "app/page_opening.h"
 #include "drafts/draft_store.h"
 #include "questions/catalogue.h"
+#include "record/answer_form.h"
 #include "record/edition_setting.h"
 #include "screens/answer.h"
 #include "screens/desin.h"
@@ -285,7 +286,7 @@ void take_noindex(WizardRecord& record, const edition_setting::Choice& remembere
 // A pass that starts at the set selection starts with no answers and no
 // design, in the edition the user chose last time, for a new page.
 void start_afresh(WizardRecord& record, const edition_setting::Choice& remembered) {
-    for (int slot = 1; slot <= kQuestionCount; ++slot) record.answers[slot].clear();
+    clear_answers(record);
     record.design.clear();
     record.page.clear();
     record.classic_utf8 = false;

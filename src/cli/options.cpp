@@ -51,11 +51,12 @@ constexpr OptionSpec kOptions[] = {
         "テンプレ2(緑版))."),
     valued("--answers", "FILE", &Options::answers, kWrite | kShare, 0,
         "UTF-8 text of at most 1 MiB; line i is the answer to question\n"
-        "i. Missing lines are empty answers, lines after the 100th are\n"
-        "ignored, and \"-\" reads standard input. Characters that\n"
-        "Shift-JIS cannot hold become character references; an answer\n"
-        "longer than 999 bytes in Shift-JIS is cut at a character\n"
-        "boundary, and one with a NUL byte is cut there, with a warning."),
+        "i; <br> is a line break within it. Missing lines are empty\n"
+        "answers, lines after the 100th are ignored, and \"-\" reads\n"
+        "standard input. Characters that Shift-JIS cannot hold become\n"
+        "character references; an answer longer than 999 bytes in\n"
+        "Shift-JIS is cut at a character boundary, and one with a NUL\n"
+        "byte is cut there, with a warning."),
     valued("--output", "NAME", &Options::output, kWrite | kShare, 0,
         "the page is written as NAME.html, relative to the current\n"
         "folder. An earlier file of that name is replaced only once\n"

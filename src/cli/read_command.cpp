@@ -4,9 +4,9 @@
 
 #include "cli/command_support.h"
 #include "cli/page_input.h"
+#include "record/answer_form.h"
 #include "record/answers_text.h"
 #include "text/encoding.h"
-#include "text/sjis.h"
 
 namespace mirevo::cli {
 
@@ -17,17 +17,25 @@ struct AnswerLine {
     bool bare_line_end = false;  // held a CR or LF on its own, which <br> now stands for
 };
 
-// An answer as one line of the --answers format: its line breaks as <br>. A
-// CR or LF on its own (never typed in the wizard) cannot stay in one line either.
-AnswerLine answer_line(std::string_view answer_sjis) {
-    std::string text = sjis::replace_all(answer_sjis, "\r\n", "<br>");
-    AnswerLine line;
-    for (const char* bare : {"\r", "\n"}) {
-        const std::string replaced = sjis::replace_all(text, bare, "<br>");
-        line.bare_line_end |= replaced != text;
-        text = replaced;
+// `text` (UTF-8) with every `from` as `to`.
+std::string replaced(std::string_view text, std::string_view from, std::string_view to) {
+    std::string out;
+    for (std::size_t at = text.find(from); at != std::string_view::npos; at = text.find(from)) {
+        out.append(text.substr(0, at)).append(to);
+        text.remove_prefix(at + from.size());
     }
-    line.text = encoding::to_utf8(text);
+    return out.append(text);
+}
+
+// An answer as one line of the --answers format, as the user typed it (〜 as
+// 〜, 😀 as 😀): its line breaks as <br>. A CR or LF on its own (never typed
+// in the wizard) cannot stay in one line either.
+AnswerLine answer_line(const WizardRecord& record, int slot) {
+    const std::string_view stored = record.answers[slot].view();
+    AnswerLine line;
+    line.bare_line_end = replaced(stored, "\r\n", "").find_first_of("\r\n") != std::string::npos;
+    line.text = typed_answer(record, slot);
+    for (const char* end : {"\r\n", "\r", "\n"}) line.text = replaced(line.text, end, "<br>");
     return line;
 }
 
@@ -38,7 +46,7 @@ int read_command(const Options& options, Console& console) {
     const WizardRecord& record = page.record;
     std::string out;
     for (int i = 1; i <= kQuestionCount; ++i) {
-        const AnswerLine line = answer_line(record.answers[i].view());
+        const AnswerLine line = answer_line(record, i);
         const std::size_t kept_bytes = encoding::to_sjis(line.text).size();
         if (kept_bytes > kAnswerLimit - 1) {
             warning_line(console, "answer " + std::to_string(i) + " is " +

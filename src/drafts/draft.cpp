@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "record/answer_form.h"
+
 namespace mirevo::drafts {
 
 namespace {
@@ -25,6 +27,7 @@ Draft draft_of(const WizardRecord& record) {
     draft.question = std::clamp<int>(record.q_no, 1, kQuestionCount);
     for (int slot = 1; slot <= kQuestionCount; ++slot) {
         draft.answers[slot] = record.answers[slot].view();
+        if (const auto typed = kept_typed(record, slot)) draft.typed[slot] = *typed;
     }
     draft.design = record.design.view();
     // The classic page is the empty name, which every draft from before the
@@ -42,6 +45,7 @@ void put_into(const Draft& draft, WizardRecord& record) {
     record.q_no = draft.question;
     for (int slot = 1; slot <= kQuestionCount; ++slot) {
         record.answers[slot].assign(draft.answers[slot], kAnswerLimit);
+        keep_typed(record, slot, draft.typed[slot]);
     }
     record.design.assign(draft.design, kDesignLimit);
     // An edition this version does not know is the classic page, which it can write.

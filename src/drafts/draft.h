@@ -16,7 +16,10 @@ struct Draft {
     std::string set_name;                                 // the set's title, Shift-JIS
     int question = 1;                                     // the question on screen, 1 to 100
     std::array<std::string, kQuestionCount + 1> answers;  // slots 1..100, Shift-JIS
-    std::string design;                                   // a design name, or empty
+    // Slots 1..100: the answer as typed, UTF-8, where the record keeps it
+    // (WizardRecord::typed_answers; since 4).
+    std::array<std::string, kQuestionCount + 1> typed;
+    std::string design;   // a design name, or empty
     std::string edition;  // the page's edition, empty for the classic page
     std::string page;     // the page being edited (a path), empty for a new page
     // Tells whether the set file changed since the draft: a hash of its

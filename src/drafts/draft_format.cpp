@@ -13,6 +13,8 @@ constexpr std::size_t kSetNameMax = 1000;  // catalogue titles are far shorter
 constexpr std::size_t kNameMax = 4096;     // an edition's name, a page's path
 // A profile's texts at four bytes a character, the most UTF-8 takes.
 constexpr std::size_t kProfileTextMax = 4 * kProfileBioMax;
+// An answer as typed: UTF-8 takes at most three bytes for a Shift-JIS byte.
+constexpr std::size_t kTypedMax = 3 * (kAnswerLimit - 1);
 
 std::uint64_t fnv1a(std::string_view bytes) {
     std::uint64_t hash = 0xcbf29ce484222325ULL;
@@ -139,6 +141,16 @@ bool read_body(Reader& in, long version, Draft& into) {
         if (!answer) return false;
         into.answers[std::size_t(slot)] = *answer;
         previous = slot;
+        if (version >= 4 && in.at("typed ")) {
+            long typed_slot = 0;
+            if (!in.numbers("typed", kQuestionCount, typed_slot, &size, long(kTypedMax)) ||
+                typed_slot != slot) {
+                return false;
+            }
+            const auto typed = in.text(std::size_t(size));
+            if (!typed) return false;
+            into.typed[std::size_t(slot)] = *typed;
+        }
     }
     return true;
 }
@@ -160,6 +172,8 @@ std::string encode(const Draft& draft) {
         const std::string& answer = draft.answers[std::size_t(slot)];
         if (answer.empty()) continue;
         put_text(out, "answer " + std::to_string(slot), answer);
+        const std::string& typed = draft.typed[std::size_t(slot)];
+        if (!typed.empty()) put_text(out, "typed " + std::to_string(slot), typed);
     }
     const std::uint64_t checksum = fnv1a(out);
     out.append("end ").append(hex(checksum)).append("\n");

@@ -3,7 +3,7 @@
 // A draft's file. Small, versioned and checksummed, so that a torn write or a
 // foreign file is told apart from a draft:
 //
-//   mirevo-draft 2
+//   mirevo-draft 4
 //   set <n>            followed by n bytes and a line end
 //   question <q>
 //   design <n>         followed by n bytes and a line end
@@ -14,11 +14,13 @@
 //   bio <n>            followed by n bytes and a line end      (since 3)
 //   url <n>            followed by n bytes and a line end      (since 3)
 //   answer <i> <n>     one per answer that is not empty, followed by n bytes
+//   typed <i> <n>      after its answer, where the answer as typed is kept
+//                      beside its bytes, followed by n bytes (since 4)
 //   end <checksum>     FNV-1a 64 of every byte before this line, in hex
 //
 // Texts are written as they are (Shift-JIS; the page path in the file
-// system's bytes; the profile in UTF-8). Drafts of versions 1 and 2 are read
-// as well.
+// system's bytes; the profile and the typed answers in UTF-8). Drafts of
+// versions 1 to 3 are read as well.
 
 #include <string>
 #include <string_view>
@@ -28,7 +30,7 @@
 
 namespace mirevo::drafts {
 
-inline constexpr int kFormatVersion = 3;
+inline constexpr int kFormatVersion = 4;
 
 std::string encode(const Draft& draft);
 

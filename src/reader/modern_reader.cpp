@@ -7,6 +7,7 @@
 
 #include "html/page_texts.h"
 #include "reader/reading.h"
+#include "record/answer_form.h"
 #include "record/page_profile.h"
 #include "text/encoding.h"
 #include "text/kept_bytes.h"
@@ -65,9 +66,11 @@ bool record_shaped(std::string_view text) {
 class Texts {
 public:
     std::string take(const std::string& utf8, std::size_t limit, std::string name) {
-        std::string text = encoding::to_sjis_keeping_bytes(utf8);
-        if (text.size() > limit && !failure_) failure_ = fail(Reason::too_long, 0, std::move(name));
-        return text;
+        return checked(encoding::to_sjis_keeping_bytes(utf8), limit, std::move(name));
+    }
+    std::string checked(std::string sjis, std::size_t limit, std::string name) {
+        if (sjis.size() > limit && !failure_) failure_ = fail(Reason::too_long, 0, std::move(name));
+        return sjis;
     }
     const std::optional<ReadFailure>& failure() const { return failure_; }
 
@@ -75,8 +78,8 @@ private:
     std::optional<ReadFailure> failure_;
 };
 
-bool fill_items(const json& items, WizardRecord& record, Texts& texts) {
-    if (!items.is_array() || items.size() != kQuestionCount) return false;
+// Format 1: the record's own texts.
+bool fill_items_v1(const json& items, WizardRecord& record, Texts& texts) {
     for (int i = 1; i <= kQuestionCount; ++i) {
         const json& item = items[std::size_t(i - 1)];
         const auto question = string_at(item, "question");
@@ -87,6 +90,31 @@ bool fill_items(const json& items, WizardRecord& record, Texts& texts) {
         record.answers[i].assign(texts.take(*answer, kAnswerLimit - 1, "answer" + number));
     }
     return true;
+}
+
+// Format 2: each question's lead and text, and each answer as typed.
+bool fill_items_v2(const json& items, WizardRecord& record, Texts& texts) {
+    for (int i = 1; i <= kQuestionCount; ++i) {
+        const json& item = items[std::size_t(i - 1)];
+        const auto lead = string_at(item, "lead");
+        const auto question = string_at(item, "question");
+        const auto answer = string_at(item, "answer");
+        if (!lead || !question || !answer) return false;
+        const std::string number = " " + std::to_string(i);
+        const writer::QuestionParts parts{encoding::to_sjis_keeping_bytes(*lead),
+                                          encoding::to_sjis_keeping_bytes(*question)};
+        record.questions[i].assign(
+            texts.checked(writer::question_of(parts), kSlotWidth - 1, "question" + number));
+        record.answers[i].assign(texts.checked(answer_to_record_keeping_bytes(*answer),
+                                               kAnswerLimit - 1, "answer" + number));
+        keep_typed(record, i, *answer);
+    }
+    return true;
+}
+
+bool fill_items(const json& items, long long format, WizardRecord& record, Texts& texts) {
+    if (!items.is_array() || items.size() != kQuestionCount) return false;
+    return format == 1 ? fill_items_v1(items, record, texts) : fill_items_v2(items, record, texts);
 }
 
 bool fill_profile(const json& profile, PageProfile& into) {
@@ -119,6 +147,7 @@ std::optional<ReadFailure> profile_failure(const PageProfile& profile) {
 struct Embedded {
     WizardRecord record;
     std::string generator;
+    long long format = 0;
 };
 
 Result<Embedded, Reason> embedded_record(std::string_view page) {
@@ -132,7 +161,9 @@ Result<Embedded, Reason> embedded_record(std::string_view page) {
     if (data.is_discarded() || !data.is_object()) return fail(Reason::not_readable);
     const auto format = data.find("format");
     if (format == data.end() || !format->is_number_integer()) return fail(Reason::not_readable);
-    if (format->get<long long>() > writer::kRecordFormat) return fail(Reason::newer_version);
+    const long long version = format->get<long long>();
+    if (version > writer::kRecordFormat) return fail(Reason::newer_version);
+    if (version < 1) return fail(Reason::not_readable);
 
     Embedded embedded;
     WizardRecord& record = embedded.record;
@@ -147,13 +178,20 @@ Result<Embedded, Reason> embedded_record(std::string_view page) {
     const auto url = string_at(*provider, "url");
     const auto items = data.find("items");
     Texts texts;
-    if (!name || !url || items == data.end() || !fill_items(*items, record, texts)) {
+    if (!name || !url || items == data.end() || !fill_items(*items, version, record, texts)) {
         return fail(Reason::not_readable);
     }
     embedded.generator = *generator;
+    embedded.format = version;
     record.set_name = texts.take(*title, kMaxTitleBytes, "title");
-    record.provider_name.assign(texts.take(*name, kProviderWidth - 1, "provider name"));
-    record.provider_url.assign(texts.take(*url, kProviderWidth - 1, "provider address"));
+    // Format 2 holds the provider's lines without the line ends the set file gave them.
+    const auto provider_line = [&](const std::string& text, const char* field) {
+        std::string line = encoding::to_sjis_keeping_bytes(text);
+        if (version >= 2) line = writer::line_of(line);
+        return texts.checked(std::move(line), kProviderWidth - 1, field);
+    };
+    record.provider_name.assign(provider_line(*name, "provider name"));
+    record.provider_url.assign(provider_line(*url, "provider address"));
     if (texts.failure()) return *texts.failure();
     // A design of a later version would be written as the first one: the
     // page would be lost without a word.
@@ -214,9 +252,13 @@ ReadResult read_modern(std::string_view bytes) {
     read.encoding = writer::PageEncoding::utf8;
     const std::string page = writer::render_modern_page(read.record);
     const std::string_view written = writer::without_byte_order_mark(page);
-    read.changed = embedded->generator == writer::kGenerator
-                       ? first_difference(bytes, written, false)
-                       : first_seen_difference(bytes, written);
+    // A page of this version is proven byte for byte. One of an earlier
+    // version, or with an earlier record format (written by the same version
+    // number before the record changed), by what it shows.
+    const bool this_version =
+        embedded->generator == writer::kGenerator && embedded->format == writer::kRecordFormat;
+    read.changed = this_version ? first_difference(bytes, written, false)
+                                : first_seen_difference(bytes, written);
     return read;
 }
 

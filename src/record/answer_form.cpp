@@ -4,6 +4,7 @@
 
 #include "text/converter.h"
 #include "text/encoding.h"
+#include "text/kept_bytes.h"
 #include "text/sjis.h"
 
 namespace mirevo {
@@ -120,8 +121,11 @@ std::string fit_answer(std::string_view typed, std::size_t max_bytes) {
     return std::string(text.substr(0, kept));
 }
 
-std::string answer_from_record(std::string_view stored) {
-    const std::string text = encoding::to_utf8(sjis::replace_all(stored, "\r\n", "\n"));
+namespace {
+
+// Decimal references that stand for a character Shift-JIS cannot hold, as
+// that character.
+std::string references_as_characters(const std::string& text) {
     std::string shown;
     std::size_t done = 0;
     for (std::size_t start = text.find("&#"); start != std::string::npos;
@@ -141,6 +145,84 @@ std::string answer_from_record(std::string_view stored) {
     }
     shown.append(text, done);
     return shown;
+}
+
+bool valid_utf8(std::string_view text) {
+    while (!text.empty()) {
+        const std::optional<encoding::Decoded> decoded = encoding::decode_utf8(text);
+        if (!decoded) return false;
+        text.remove_prefix(decoded->length);
+    }
+    return true;
+}
+
+// The record's bytes for a typed text, uncut.
+std::string record_form(std::string_view typed) {
+    return encoding::to_sjis(with_crlf(typed));
+}
+
+bool in_range(int slot) {
+    return slot >= 1 && slot <= kQuestionCount;
+}
+
+}  // namespace
+
+std::string answer_from_record(std::string_view stored) {
+    return references_as_characters(encoding::to_utf8(sjis::replace_all(stored, "\r\n", "\n")));
+}
+
+std::string answer_from_record_keeping_bytes(std::string_view stored) {
+    return references_as_characters(
+        encoding::to_utf8_keeping_bytes(sjis::replace_all(stored, "\r\n", "\n")));
+}
+
+std::string answer_to_record_keeping_bytes(std::string_view typed) {
+    return encoding::to_sjis_keeping_bytes(with_crlf(typed));
+}
+
+void set_answer(WizardRecord& record, int slot, std::string_view typed, std::size_t max_bytes) {
+    if (!in_range(slot)) return;
+    record.answers[slot].assign(answer_to_record(typed, max_bytes), kAnswerLimit);
+    keep_typed(record, slot, typed);
+}
+
+void keep_typed(WizardRecord& record, int slot, std::string_view typed) {
+    if (!in_range(slot)) return;
+    std::string& kept = record.typed_answers[slot];
+    kept.clear();
+    const std::string_view stored = record.answers[slot].view();
+    // Only text that can travel as UTF-8 (in a page's record, a draft) is kept.
+    if (!valid_utf8(typed) || typed.find('\0') != std::string_view::npos) return;
+    if (record_form(typed) != stored) return;
+    if (answer_from_record(stored) != typed) kept = typed;
+}
+
+std::optional<std::string_view> kept_typed(const WizardRecord& record, int slot) {
+    if (!in_range(slot)) return std::nullopt;
+    const std::string& kept = record.typed_answers[slot];
+    if (kept.empty() || record_form(kept) != record.answers[slot].view()) {
+        return std::nullopt;
+    }
+    return kept;
+}
+
+std::string typed_answer(const WizardRecord& record, int slot) {
+    if (!in_range(slot)) return {};
+    if (const auto kept = kept_typed(record, slot)) return std::string(*kept);
+    return answer_from_record(record.answers[slot].view());
+}
+
+std::string answer_utf8(const WizardRecord& record, int slot) {
+    if (!in_range(slot)) return {};
+    if (const auto kept = kept_typed(record, slot)) return with_crlf(*kept);
+    return encoding::to_utf8(record.answers[slot].view());
+}
+
+void clear_answers(WizardRecord& record) {
+    for (int slot = 1; slot <= kQuestionCount; ++slot) {
+        record.answers[slot].clear();
+        record.typed_answers[slot].clear();
+    }
 }
 
 }  // namespace mirevo

@@ -5,6 +5,7 @@
 // GUI toolkit: the browser edition's answer box counts and cuts by these.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,5 +34,42 @@ std::string fit_answer(std::string_view typed, std::size_t max_bytes = kAnswerBy
 // for a character Shift-JIS cannot hold, written exactly as answer_to_record
 // writes it, as that character; so storing it again gives the same bytes.
 std::string answer_from_record(std::string_view stored);
+
+// The same, where a byte that does not decode stays itself (text/kept_bytes.h)
+// instead of becoming U+FFFD, for a copy that must read back byte for byte.
+std::string answer_from_record_keeping_bytes(std::string_view stored);
+// Its inverse: the record's bytes for such a text, uncut.
+std::string answer_to_record_keeping_bytes(std::string_view typed);
+
+// What the user typed, beside the record's bytes. Shift-JIS holds some
+// characters that look alike as one (〜 and ～, ‖ and ∥, − and －, ¢ and ￠,
+// £ and ￡, ¬ and ￢), so the record keeps the typed text wherever its bytes
+// alone would give back something else. The bytes stay the one truth: the
+// typed text counts only while storing it gives exactly those bytes.
+
+// Stores `typed` as answer `slot` (1 to 100): answer_to_record's bytes, and
+// the typed text beside them where it is needed.
+void set_answer(WizardRecord& record, int slot, std::string_view typed,
+                std::size_t max_bytes = kAnswerBytes);
+
+// Keeps `typed` beside answer `slot`'s bytes as they are, where it stores as
+// exactly those bytes and they alone would not give it back; any other typed
+// text of the slot is forgotten.
+void keep_typed(WizardRecord& record, int slot, std::string_view typed);
+
+// The typed text kept for answer `slot` that still stores as its bytes; none
+// when the bytes give the answer back by themselves.
+std::optional<std::string_view> kept_typed(const WizardRecord& record, int slot);
+
+// Answer `slot` as the user typed it: the kept typed text, else
+// answer_from_record of its bytes.
+std::string typed_answer(const WizardRecord& record, int slot);
+
+// Answer `slot` in UTF-8 as a page shows it: the record's text, line breaks
+// CR LF, with the characters the user typed.
+std::string answer_utf8(const WizardRecord& record, int slot);
+
+// Empties every answer, the typed texts too.
+void clear_answers(WizardRecord& record);
 
 }  // namespace mirevo

@@ -1,6 +1,8 @@
 #include "record/answers_text.h"
 
+#include "record/answer_form.h"
 #include "text/encoding.h"
+#include "text/sjis.h"
 
 namespace mirevo {
 
@@ -55,6 +57,25 @@ AnswerLines split_answer_lines(std::string_view text) {
     return splitter.finish();
 }
 
+namespace {
+
+// An answers file writes a line break as <br>, its only way to write one; in
+// the record it is the line break the wizard stores for one typed.
+constexpr std::string_view kBreakTag = "<br>";
+
+// The line as typed in UTF-8, its <br> as "\n".
+std::string typed_line(std::string_view line) {
+    std::string out;
+    for (std::size_t at = line.find(kBreakTag); at != std::string_view::npos;
+         at = line.find(kBreakTag)) {
+        out.append(line.substr(0, at)).append("\n");
+        line.remove_prefix(at + kBreakTag.size());
+    }
+    return out.append(line);
+}
+
+}  // namespace
+
 std::vector<std::string> fill_answers(WizardRecord& record, const AnswerLines& lines) {
     constexpr std::size_t kKept = kAnswerLimit - 1;
     std::vector<std::string> warnings;
@@ -74,7 +95,11 @@ std::vector<std::string> fill_answers(WizardRecord& record, const AnswerLines& l
         } else if (nul != std::string_view::npos) {
             warnings.push_back(answer + " holds a NUL byte" + cut_to);
         }
-        record.answers[i + 1].assign(fitted.sjis, kAnswerLimit);
+        // Cut first, as the line stands, so that the classic page, which writes
+        // the line break as <br> again, keeps its bytes.
+        record.answers[i + 1].assign(sjis::replace_all(fitted.sjis, kBreakTag, "\r\n"),
+                                     kAnswerLimit);
+        keep_typed(record, int(i + 1), typed_line(line));
     }
     if (lines.text_after) {
         warnings.push_back("the answers file has " + std::to_string(lines.line_count) +

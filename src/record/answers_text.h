@@ -50,8 +50,10 @@ AnswerLines split_answer_lines(std::string_view text);
 
 // Puts the lines into record.answers[1..] in Shift-JIS, each within 999 bytes,
 // cut on a character boundary and at a NUL byte (the record's texts end at
-// one). Returns a warning line, in English, for each answer cut and for text
-// after the 100th line.
+// one); <br>, the line's way to write a line break, is stored as the line
+// break the wizard stores (CR LF), and the line as typed where its Shift-JIS
+// would not give it back (record/answer_form.h). Returns a warning line, in
+// English, for each answer cut and for text after the 100th line.
 std::vector<std::string> fill_answers(WizardRecord& record, const AnswerLines& lines);
 
 }  // namespace mirevo

@@ -74,9 +74,14 @@ inline constexpr std::size_t kProfileUrlMax = 1000;
 struct WizardRecord {
     std::string set_name;   // title of the chosen set, Shift-JIS
     std::int32_t q_no = 0;  // question on the answer screen, 1 to 100 while it is open
-    FixedText<kProviderWidth> provider_name;                          // set file line 1
-    FixedText<kProviderWidth> provider_url;                           // set file line 2
-    std::array<FixedText<kSlotWidth>, kQuestionCount + 1> answers;    // slots 1..100
+    FixedText<kProviderWidth> provider_name;                        // set file line 1
+    FixedText<kProviderWidth> provider_url;                         // set file line 2
+    std::array<FixedText<kSlotWidth>, kQuestionCount + 1> answers;  // slots 1..100
+    // Slot i: answer i as the user typed it (UTF-8, line breaks "\n"), kept
+    // only where the Shift-JIS of `answers` would give back other characters
+    // (〜 U+301C and ～ U+FF5E are both 0x81 0x60). It counts only while it
+    // still stores as `answers` holds it: record/answer_form.h.
+    std::array<std::string, kQuestionCount + 1> typed_answers;
     std::array<FixedText<kSlotWidth>, kQuestionCount + 1> questions;  // slots 1..100
     FixedText<kDesignWidth> design;  // one of the twelve design names, or empty
     Edition edition = Edition::classic;

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "questions/set_file.h"
+#include "record/answer_form.h"
 #include "screens/jump_list.h"
 #include "text/encoding.h"
 #include "text/sjis.h"
@@ -60,6 +61,20 @@ constexpr int kDraftPauseMs = 2000;
 QString shown_text(std::string_view sjis_text) {
     const std::string lines = sjis::replace_all(sjis_text, "\r\n", "\n");
     return QString::fromStdString(encoding::to_utf8(lines));
+}
+
+// The edit's text into the record's slot, with the text as typed beside it.
+void store_shown(WizardRecord& record, int slot, const QString& shown) {
+    record.answers[slot].assign(answer_text::to_record(shown, kAnswerMaxBytes), kAnswerLimit);
+    keep_typed(record, slot, shown.toStdString());
+}
+
+// The text the edit shows for the record's slot: what the user typed.
+QString typed_text(const WizardRecord& record, int slot) {
+    if (const auto typed = kept_typed(record, slot)) {
+        return QString::fromUtf8(typed->data(), qsizetype(typed->size()));
+    }
+    return answer_text::from_record(record.answers[slot].view());
 }
 
 }  // namespace
@@ -178,8 +193,7 @@ void answer::reject() {
 
 void answer::store_answer(int slot) {
     if (slot < kFirstQuestion || slot > kQuestionCount) return;  // slot 0 is never written
-    record_.answers[slot].assign(answer_text::to_record(a_edit_->toPlainText(), kAnswerMaxBytes),
-                                 kAnswerLimit);
+    store_shown(record_, slot, a_edit_->toPlainText());
 }
 
 void answer::show_question() {
@@ -194,7 +208,7 @@ void answer::show_question() {
         QStringLiteral("いまは質問 %1 / %2。質問の一覧を開きます (Ctrl+G)")
             .arg(shown)
             .arg(kQuestionCount));
-    limiter_->set_text(answer_text::from_record(record_.answers[shown].view()));
+    limiter_->set_text(typed_text(record_, shown));
     typing_paused_->stop();  // nothing typed yet
     // Typing goes straight into the answer, after what is already there.
     a_edit_->setFocus();
@@ -204,8 +218,7 @@ void answer::show_question() {
 std::unique_ptr<WizardRecord> answer::on_screen() const {
     auto shown = std::make_unique<WizardRecord>(record_);
     if (record_.q_no >= kFirstQuestion && record_.q_no <= kQuestionCount) {
-        shown->answers[record_.q_no].assign(
-            answer_text::to_record(a_edit_->toPlainText(), kAnswerMaxBytes), kAnswerLimit);
+        store_shown(*shown, record_.q_no, a_edit_->toPlainText());
     }
     return shown;
 }

@@ -23,6 +23,7 @@
 #include "questions/catalogue.h"
 #include "questions/set_file.h"
 #include "questions/set_import.h"
+#include "record/answer_form.h"
 #include "record/answers_text.h"
 #include "support/support.h"
 #include "text/encoding.h"
@@ -314,6 +315,57 @@ TEST_F(PageCli, AWrittenPageIsReadBackAndWrittenAgain) {
             << c.args[3];
     }
     EXPECT_TRUE(read_file(work_ / "same.html") == classic);
+}
+
+// The same answers give the same pages, the embedded record included, from
+// the command line (<br>, an answers file's only line break) as from the
+// wizard (a line break typed, CR LF in the record): 〜 and its kin as typed.
+// The classic page keeps the bytes it always had.
+TEST_F(PageCli, TheCommandLineAndTheWizardGiveTheSameRecord) {
+    const std::vector<std::string> typed{"一行目\n二行目", "〜 ‖ − ¢ £ ¬ かな", "",
+                                         "<b>太字</b>\n😀"};
+    std::string lines;
+    for (std::string answer : typed) {
+        for (std::size_t at = answer.find('\n'); at != std::string::npos; at = answer.find('\n'))
+            answer.replace(at, 1, "<br>");
+        lines += answer + "\n";
+    }
+    write_file(work_ / "answers.txt", lines);
+    constexpr int kDesign = 6;  // テンプレ3(青版), which shows each question's lead
+
+    for (const Edition edition : {Edition::classic, Edition::modern}) {
+        std::vector<std::string> args = write_args("テンプレ3(青版)");
+        if (edition == Edition::modern) args.insert(args.end(), {"--edition", "modern"});
+        const Outcome result = run(args);
+        ASSERT_EQ(result.status, 0) << result.err;
+
+        WizardRecord wizard;
+        wizard.edition = edition;
+        wizard.set_name = sjis(kTitle);
+        ASSERT_TRUE(questions::read_set(wizard, work_ / "q_mat"));
+        for (std::size_t i = 0; i < typed.size(); ++i) set_answer(wizard, int(i + 1), typed[i]);
+        wizard.design.assign(writer::design_name_sjis(kDesign));
+        const std::string page = read_file(work_ / "page.html");
+        EXPECT_TRUE(page ==
+                    *writer::render_edition(wizard, edition, writer::PageEncoding::shift_jis))
+            << edition_name(edition);
+        if (edition == Edition::modern) {
+            EXPECT_NE(page.find("{\"lead\":\"002.\",\"question\":\"問2\","
+                                "\"answer\":\"〜 ‖ − ¢ £ ¬ かな\"}"),
+                      std::string::npos);
+            EXPECT_NE(page.find("\"answer\":\"一行目\\n二行目\""), std::string::npos);
+        } else {
+            EXPECT_TRUE(page ==
+                        expected_page({sjis("一行目<br>二行目"), sjis("～ ∥ － ￠ ￡ ￢ かな"), "",
+                                       sjis("<b>太字</b><br>&#128512;")},
+                                      kDesign));
+        }
+    }
+    // Read back, the answers are as the answers file wrote them.
+    const Outcome read = run({"--read", "page.html"});
+    EXPECT_EQ(read.status, 0) << read.err;
+    EXPECT_TRUE(read.out.starts_with("一行目<br>二行目\n〜 ‖ − ¢ £ ¬ かな\n\n<b>太字</b><br>😀\n"))
+        << read.out.substr(0, 200);
 }
 
 // --format gives the answers as text to paste, from a set or from a page.

@@ -1,6 +1,7 @@
 // Answers given as text: split into lines and put into the record.
 
 #include "record/answers_text.h"
+#include "record/answer_form.h"
 
 #include <gtest/gtest.h>
 
@@ -104,7 +105,9 @@ TEST(AnswersText, FillConvertsCutsAndWarnsByAnswerNumber) {
         std::string stored;
         std::string warning;  // empty: none
     } cases[] = {
-        {"一つ目<br>", false, sjis("一つ目<br>"), ""},
+        // <br>, the line's only way to write a line break, is the wizard's CR LF.
+        {"一つ目<br>二つ目<br>", false, sjis("一つ目\r\n二つ目\r\n"), ""},
+        {"<BR> and <br/> are markup", false, "<BR> and <br/> are markup", ""},
         {"絵文字😀", false, sjis("絵文字&#128512;"), ""},
         {long_answer, false, sjis(long_answer.substr(0, 499 * 3)),
          "answer 1 is longer than 999 bytes in Shift-JIS and was cut to 998 bytes"},
@@ -126,6 +129,19 @@ TEST(AnswersText, FillConvertsCutsAndWarnsByAnswerNumber) {
                                               : std::vector<std::string>{c.warning})
             << shown;
     }
+}
+
+// The line as typed stays beside its Shift-JIS where that would give back
+// other characters (〜 as ～), its <br> as the typed line break.
+TEST(AnswersText, FillKeepsWhatWasTyped) {
+    WizardRecord record;
+    record.typed_answers[3] = "left from an earlier pass";
+    fill_answers(record, split_answer_lines("波〜<br>線\n😀\n\n"));
+    EXPECT_EQ(record.answers[1].view(), sjis("波～\r\n線"));
+    EXPECT_EQ(typed_answer(record, 1), "波〜\n線");
+    EXPECT_EQ(typed_answer(record, 2), "😀");
+    EXPECT_EQ(record.typed_answers[2], "");  // its bytes give it back
+    EXPECT_EQ(record.typed_answers[3], "");
 }
 
 TEST(AnswersText, FillKeepsEveryAnswerInItsSlotAndWarnsOfTextAfter) {

@@ -32,6 +32,7 @@
 #include "drafts/draft_saver.h"
 #include "drafts/draft_store.h"
 #include "files/system_calls.h"
+#include "record/answer_form.h"
 #include "support/support.h"
 
 namespace mirevo::drafts {
@@ -267,6 +268,8 @@ TEST(DraftFormat, RoundTripsEveryField) {
     largest.profile = {std::string(480, 'n'), std::string(480, 'b'), std::string(1000, 'u')};
     for (auto& answer : largest.answers) answer = std::string(999, '\n');
     largest.answers[0].clear();
+    for (auto& typed : largest.typed) typed = std::string(2997, '\n');
+    largest.typed[0].clear();
 
     for (const Draft& saved : {sample_draft(), Draft{}, largest}) {
         const Decoded read = decode(encode(saved));
@@ -289,7 +292,9 @@ TEST(DraftFormat, RefusesWhatIsNotAWholeDraft) {
     } cases[] = {
         {"empty", "", DecodeError::not_a_draft},
         {"another file", "<HTML>\r\n", DecodeError::not_a_draft},
-        {"newer version", "mirevo-draft 4\nwhatever follows\n", DecodeError::newer_version},
+        {"newer version",
+         "mirevo-draft " + std::to_string(kFormatVersion + 1) + "\nwhatever follows\n",
+         DecodeError::newer_version},
         {"cut short", whole.substr(0, whole.size() / 2), DecodeError::damaged},
         {"no end line", whole.substr(0, whole.find("end ")), DecodeError::damaged},
         {"last byte gone", whole.substr(0, whole.size() - 1), DecodeError::damaged},
@@ -318,6 +323,15 @@ TEST(DraftFormat, ChecksWhatTheLinesHoldEvenWithARightChecksum) {
         lines.replace(0, std::string_view("mirevo-draft 2").size(), "mirevo-draft 3");
         lines.replace(lines.find("questions 1f\n") + 13, 0, profile_lines);
         return lines;
+    };
+    const auto replaced_in = [](std::string lines, std::string_view from, const std::string& to) {
+        lines.replace(lines.find(from), from.size(), to);
+        return lines;
+    };
+    const auto version_4 = [&](const std::string& answer_lines) {
+        std::string lines = version_3(profile);
+        lines.replace(0, std::string_view("mirevo-draft 3").size(), "mirevo-draft 4");
+        return replaced_in(lines, answers, answer_lines);
     };
 
     const struct {
@@ -354,6 +368,18 @@ TEST(DraftFormat, ChecksWhatTheLinesHoldEvenWithARightChecksum) {
         {"version 3 without a profile", with("mirevo-draft 2", "mirevo-draft 3"),
          DecodeError::damaged},
         {"version 2 with a profile", with("questions 1f\n", "questions 1f\n" + profile),
+         DecodeError::damaged},
+        {"version 4 with an answer as typed",
+         checksummed(version_4("answer 1 2\nok\ntyped 1 3\nok!\nanswer 4 1\nb\n")), sound_draft},
+        {"version 4 with a typed text of another answer",
+         checksummed(version_4("answer 1 2\nok\ntyped 4 3\nok!\nanswer 4 1\nb\n")),
+         DecodeError::damaged},
+        {"version 4 with a typed text before its answer",
+         checksummed(version_4("typed 1 3\nok!\nanswer 1 2\nok\nanswer 4 1\nb\n")),
+         DecodeError::damaged},
+        {"version 3 with a typed text",
+         checksummed(replaced_in(version_3(profile), answers,
+                                 "answer 1 2\nok\ntyped 1 3\nok!\nanswer 4 1\nb\n")),
          DecodeError::damaged},
         {"a name longer than any typed",
          checksummed(version_3("name 481\n" + std::string(481, 'n') + "\nbio 0\n\nurl 0\n\n")),
@@ -403,6 +429,20 @@ TEST(DraftOfARecord, CarriesWhatAPassNeedsBothWays) {
     for (int slot = 1; slot <= kQuestionCount; ++slot) {
         EXPECT_EQ(resumed.answers[slot].view(), record.answers[slot].view()) << slot;
     }
+
+    // An answer as typed (〜, where the bytes give back ～) comes back as typed,
+    // through the draft's bytes too; where the bytes give it back, none is kept.
+    set_answer(record, 3, "波〜\n線");
+    set_answer(record, 4, "ふつうの答え😀");
+    const Draft typed = draft_of(record);
+    EXPECT_EQ(typed.typed[3], "波〜\n線");
+    EXPECT_EQ(typed.typed[4], "");
+    const Decoded typed_decoded = decode(encode(typed));
+    ASSERT_TRUE(typed_decoded);
+    EXPECT_EQ(*typed_decoded, typed);
+    put_into(*typed_decoded, resumed);
+    EXPECT_EQ(typed_answer(resumed, 3), "波〜\n線");
+    EXPECT_EQ(typed_answer(resumed, 4), "ふつうの答え😀");
 
     for (const auto& [q_no, question] : {std::pair{0, 1}, {-5, 1}, {101, 100}, {100, 100}}) {
         record.q_no = q_no;
@@ -553,7 +593,8 @@ TEST(DraftStore, OffersAndTakesTheDraftThePreviousVersionLeft) {
     ASSERT_TRUE(held);
     EXPECT_EQ(held->load().draft, version_1_fixture());
     ASSERT_EQ(errno_of(held->save(sample_draft())), 0);  // goes on in the current format
-    EXPECT_TRUE(test::read_file(f.folder() / "draft").starts_with("mirevo-draft 3\n"));
+    EXPECT_TRUE(test::read_file(f.folder() / "draft")
+                    .starts_with("mirevo-draft " + std::to_string(kFormatVersion) + "\n"));
     EXPECT_EQ(held->load().draft, sample_draft());
 }
 
@@ -570,7 +611,9 @@ TEST(DraftStore, TellsWhatEachDraftIsNewestFirstAndLeavesOtherFilesAlone) {
         {"draft", whole, Problem::none, 200},
         {"draft-new", whole, Problem::none, 10},
         {"draft-cut", whole.substr(0, whole.size() / 2), Problem::damaged, 80},
-        {"draft-newer", "mirevo-draft 4\nwhatever it holds\n", Problem::newer_version, 70},
+        {"draft-newer",
+         "mirevo-draft " + std::to_string(kFormatVersion + 1) + "\nwhatever it holds\n",
+         Problem::newer_version, 70},
     };
     // Files that only have a draft's name, and files without one.
     const std::map<std::string, std::string> others = {

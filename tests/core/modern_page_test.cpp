@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 #include <gumbo.h>
 
+#include <cstdio>
 #include <functional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "record/answer_form.h"
 #include "support/support.h"
 #include "text/encoding.h"
 #include "writer/colourways.h"
@@ -393,19 +395,73 @@ TEST(RecordJson, NothingCanEndTheElementOrBreakTheString) {
     for (const auto& c : cases) EXPECT_EQ(json_string(c.in), c.out) << c.in;
 }
 
-TEST(RecordJson, HoldsTheRecordsOwnTexts) {
-    const WizardRecord record = hostile_record(2);
+TEST(RecordJson, HoldsCleanTexts) {
+    WizardRecord record = hostile_record(2);
     const std::string json = record_json(record);
-    EXPECT_TRUE(json.starts_with(
-        "{\"generator\":\"Mirevo creator " MIREVO_VERSION
-        "\",\"format\":1,\"title\":\"\\u003ci\\u003e見本\\u003c/i\\u003eの質問\","
-        "\"provider\":{\"name\":\"提供元ソ\\n\",\"url\":\"https://example.com/q\\n\"},"
-        "\"design\":\"テンプレ1(Ver3)\",\"edition\":\"modern\","
-        "\"profile\":{\"name\":\"\",\"bio\":\"\",\"url\":\"\"},\"items\":["))
+    EXPECT_TRUE(
+        json.starts_with("{\"generator\":\"Mirevo creator " MIREVO_VERSION
+                         "\",\"format\":2,\"title\":\"\\u003ci\\u003e見本\\u003c/i\\u003eの質問\","
+                         "\"provider\":{\"name\":\"提供元ソ\",\"url\":\"https://example.com/q\"},"
+                         "\"design\":\"テンプレ1(Ver3)\",\"edition\":\"modern\","
+                         "\"profile\":{\"name\":\"\",\"bio\":\"\",\"url\":\"\"},\"items\":["))
         << json.substr(0, 300);
-    EXPECT_NE(json.find("{\"question\":\"002.改行\\\\r\\\\nあり\\n\",\"answer\":"),
+    // Each question without its lead, its line end or the set file's escape.
+    for (int i = 1; i <= kQuestionCount; ++i) {
+        char item[96];
+        std::snprintf(item, sizeof item, "{\"lead\":\"%03d.\",\"question\":\"質問%d\",", i, i);
+        if (i == 2 || i == 99) continue;
+        EXPECT_NE(json.find(item), std::string::npos) << item;
+    }
+    EXPECT_NE(json.find("{\"lead\":\"002.\",\"question\":\"改行\\nあり\",\"answer\":"),
               std::string::npos);
+    EXPECT_NE(json.find("{\"lead\":\"\",\"question\":\"\",\"answer\":\"\"}"), std::string::npos);
+    EXPECT_EQ(json.find("\\\\r\\\\n"), std::string::npos);
+    // Line breaks typed in an answer as line breaks; a lone CR (only an
+    // answers file holds one) as itself.
+    record = test::with_design(test::fixture_record(), 2);
+    const std::string plain = record_json(record);
+    EXPECT_NE(plain.find("\"answer\":\"一行目\\n二行目\\n三行目\""), std::string::npos);
+    EXPECT_NE(plain.find("\"answer\":\"CRだけ\\rLFだけ\\nおわり\""), std::string::npos);
     EXPECT_EQ(json.find('<'), std::string::npos);
+    // A set with no address gives an empty one.
+    record.provider_url.assign("\n");
+    EXPECT_NE(record_json(record).find("\"url\":\"\"},\"design\""), std::string::npos);
+}
+
+// Shift-JIS holds these pairs as one; what the user typed shows in the modern
+// page and its record, and the classic page keeps its bytes.
+TEST(TypedAnswers, ComeBackAsTypedWhileTheClassicPageKeepsItsBytes) {
+    const struct {
+        const char* typed;
+        const char* from_sjis;  // what the Shift-JIS bytes alone give back
+    } cases[] = {
+        {"〜", "～"}, {"‖", "∥"},   {"−", "－"},      {"¢", "￠"}, {"£", "￡"},
+        {"¬", "￢"},  {"～", "～"}, {"かな", "かな"}, {"😀", "😀"},
+    };
+    for (const auto& c : cases) {
+        const std::string typed = std::string("前") + c.typed + "後\n次の行";
+        WizardRecord wizard = test::with_design(test::fixture_record(), 4);
+        set_answer(wizard, 5, typed);
+        WizardRecord stored = wizard;
+        stored.typed_answers = {};
+        EXPECT_EQ(typed_answer(wizard, 5), typed) << c.typed;
+        EXPECT_EQ(typed_answer(stored, 5), std::string("前") + c.from_sjis + "後\n次の行")
+            << c.typed;
+        EXPECT_EQ(wizard.typed_answers[5].empty(), std::string_view(c.typed) == c.from_sjis)
+            << c.typed << ": kept only where the bytes would not give it back";
+        EXPECT_EQ(render_page(wizard), render_page(stored)) << c.typed;
+
+        wizard.edition = Edition::modern;
+        const std::string page = render_modern_page(wizard);
+        const std::string shown = std::string(">前") + c.typed + "後<br>次の行<";
+        EXPECT_NE(page.find(shown), std::string::npos) << c.typed;
+        EXPECT_NE(page.find(std::string("\"answer\":\"前") + c.typed + "後\\n次の行\""),
+                  std::string::npos)
+            << c.typed;
+        // The typed text counts only while it stores as the record's bytes.
+        wizard.answers[5].assign(test::sjis("別の答え"));
+        EXPECT_EQ(typed_answer(wizard, 5), "別の答え") << c.typed;
+    }
 }
 
 TEST(Edition, NamesGoBothWaysAndNothingElseIsOne) {

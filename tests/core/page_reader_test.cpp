@@ -13,6 +13,7 @@
 
 #include "questions/set_file.h"
 #include "reader/page_reader.h"
+#include "record/answer_form.h"
 #include "support/support.h"
 #include "writer/designs.h"
 #include "writer/modern/modern_page.h"
@@ -67,7 +68,15 @@ ReadPage read_ok(reader::ReadResult result) {
 // lead, which comes back as the question's number; a typed <br> shows as a
 // line break and comes back as one.
 WizardRecord as_shown(WizardRecord record, bool table) {
-    if (record.edition == Edition::modern) return record;
+    if (record.edition == Edition::modern) {
+        // The embedded record holds clean texts: a question with text ends its
+        // line, as a set file's line does, and a line break is CR LF.
+        record.questions[kShortQuestion].assign("07\n");
+        record.questions[kEscapeFirst].assign(test::sjis("\\r\\n008.最初に改行\n"));
+        record.questions[kEscapeLast].assign(test::sjis("009.最後に改行\\r\\n\n"));
+        record.answers[4].assign(test::sjis("CRだけ\rLFだけ\r\nおわり"));
+        return record;
+    }
     for (int i = 1; i <= kQuestionCount; ++i) {
         if (table) {
             const std::string_view rest = writer::question_without_lead(record.questions[i].view());
@@ -206,12 +215,58 @@ TEST(PageReader, AModernPageOfAnEarlierVersionIsProvenByWhatItShows) {
     earlier = replaced(earlier, "<main", "<main data-old=\"1\"");  // written differently
     const ReadPage read = read_ok(reader::read_page(earlier));
     EXPECT_FALSE(read.changed);
-    expect_same_texts(read.record, record, "earlier version");
+    expect_same_texts(read.record, as_shown(record, false), "earlier version");
 
     const std::string item_changed = replaced(earlier, ">答40<", ">別の答え<");
     const ReadPage changed = read_ok(reader::read_page(item_changed));
     ASSERT_TRUE(changed.changed);
     EXPECT_EQ(changed.changed->line, line_of(item_changed, "id=\"q40\""));
+}
+
+// A modern page as the version before the clean record wrote it (format 1,
+// the same version number: tests/data/pages/modern_v1.htm, from the sample
+// set 大学生に100の質問 and answers holding <br>, 〜 and the like) opens as
+// unchanged, with the record's raw texts; written again, it holds format 2
+// and reads back the same.
+TEST(PageReader, AModernPageOfTheFirstRecordFormatOpensAsUnchanged) {
+    const std::string page = test::expected_page("modern_v1");
+    ASSERT_NE(page.find("\"format\":1,"), std::string::npos);
+    const ReadPage read = read_ok(reader::read_page(page));
+    EXPECT_FALSE(read.changed) << read.changed->line << ": " << read.changed->text;
+    const WizardRecord& record = read.record;
+    EXPECT_EQ(record.questions[1].view(),
+              test::sjis("001.まずはお名前（ハンドルネーム）をどうぞ。\n"));
+    EXPECT_EQ(record.questions[6].view(),
+              test::sjis("006.通学手段は？\\r\\n（電車・バス・自転車・徒歩など）\n"));
+    EXPECT_EQ(record.provider_name.view(), test::sjis("Mirevo creator サンプル\n"));
+    EXPECT_EQ(record.provider_url.view(), "\n");
+    // What format 1 held: the Shift-JIS's own ～, and <br> as written.
+    EXPECT_EQ(typed_answer(record, 1), "こんにちは～みおです");
+    EXPECT_EQ(record.answers[2].view(), test::sjis("一行目<br>二行目<br>三行目"));
+    EXPECT_EQ(record.profile.name, "みお");
+
+    WizardRecord again = record;
+    const std::string written = writer::render_modern_page(again);
+    EXPECT_NE(written.find("\"format\":2,"), std::string::npos);
+    const ReadPage reread = read_ok(reader::read_page(written));
+    EXPECT_FALSE(reread.changed);
+    EXPECT_EQ(reread.record, record);
+}
+
+// Answers as typed come back from a page of format 2 as typed, the record's
+// bytes as the classic page needs them.
+TEST(PageReader, TypedAnswersComeBackAsTyped) {
+    WizardRecord record = test::with_design(tricky_record(), 5);
+    record.edition = Edition::modern;
+    set_answer(record, 1, "波〜ダッシュ\n‖ − ¢ £ ¬");
+    set_answer(record, 2, "&#128512; と書いた");  // a reference typed as such
+    const WizardRecord written = record;
+    const ReadPage read = read_ok(reader::read_page(writer::render_modern_page(record)));
+    EXPECT_FALSE(read.changed);
+    EXPECT_EQ(typed_answer(read.record, 1), "波〜ダッシュ\n‖ − ¢ £ ¬");
+    EXPECT_EQ(read.record.answers[1].view(), test::sjis("波～ダッシュ\r\n∥ － ￠ ￡ ￢"));
+    EXPECT_EQ(typed_answer(read.record, 2), "&#128512; と書いた");
+    EXPECT_EQ(read.record.answers[2].view(), written.answers[2].view());
 }
 
 // Every page written reads back exactly, whatever bytes its set holds: the
@@ -234,6 +289,8 @@ TEST(PageReader, ClassicToModernToClassicKeepsEveryByte) {
     stray.questions[8].assign("008.\x80" + test::sjis("あ") + "\xFD\n");
     stray.answers[9].assign("\xFF" + test::sjis("答") + "\x81");
     stray.set_name += "\x82";
+    // As a set file's line, a question ends its line: the record keeps that.
+    stray.questions[kEscapeLast].assign(test::sjis("009.最後に改行\\r\\n\n"));
     records.push_back(stray);
 
     for (const WizardRecord& set : records) {
@@ -250,7 +307,12 @@ TEST(PageReader, ClassicToModernToClassicKeepsEveryByte) {
                                               << ": " << from_modern.changed->text;
             WizardRecord back = from_modern.record;
             back.edition = Edition::classic;
-            EXPECT_EQ(writer::render_page(back), classic) << design;
+            // The one change: a line end on its own in an answer (never typed;
+            // a classic page's source line, which the modern page shows as a
+            // line break) comes back as the line break the modern page shows.
+            const std::string lone_lf =
+                replaced(classic, test::sjis("LFだけ\r\nおわり"), test::sjis("LFだけ<br>おわり"));
+            EXPECT_TRUE(writer::render_page(back) == lone_lf) << design;
         }
     }
 }
@@ -275,10 +337,15 @@ TEST(PageReader, WhatIsNotAReadablePageIsRefused) {
         {classic.substr(0, classic.size() / 2), Reason::not_readable, "half a classic page"},
         {"<HTML>\r\n<HEAD>\r\n<TITLE>x</TITLE>\r\n<STYLE type=\"text/css\">\r\n<P>",
          Reason::not_readable, "head rows and more"},
-        {replaced(modern, "\"format\":1", "\"format\":2"), Reason::newer_version, "newer format"},
+        {replaced(modern, "\"format\":2", "\"format\":3"), Reason::newer_version, "newer format"},
+        {replaced(modern, "\"format\":2", "\"format\":0"), Reason::not_readable, "format 0"},
+        {replaced(modern, "\"format\":2", "\"format\":\"2\""), Reason::not_readable,
+         "format as text"},
+        {replaced(modern, "{\"lead\":\"001.\",", "{"), Reason::not_readable, "item without lead"},
         {replaced(modern, record_open + "{", record_open + "{]"), Reason::not_readable,
          "broken record"},
-        {replaced(modern, "\"items\":[", "\"items\":[{\"question\":\"\",\"answer\":\"\"},"),
+        {replaced(modern, "\"items\":[",
+                  "\"items\":[{\"lead\":\"\",\"question\":\"\",\"answer\":\"\"},"),
          Reason::not_readable, "101 items"},
         {std::string(reader::kMaxPageBytes + 1, ' '), Reason::too_large, "too large"},
         // What a later version, or a hostile page, could hold

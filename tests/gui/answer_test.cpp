@@ -9,6 +9,7 @@
 #include <QTest>
 #include <memory>
 
+#include "record/answer_form.h"
 #include "screens/answer.h"
 #include "widgets/answer_edit.h"
 #include "wizard_harness.h"
@@ -271,6 +272,20 @@ private slots:
         screen.edit->insertPlainText(QString(991, QLatin1Char('a')));
         commit_input(screen.edit, QStringLiteral("😀"));
         QCOMPARE(screen.edit->toPlainText(), QString(991, QLatin1Char('a')));
+    }
+
+    // Shift-JIS holds 〜 as ～ (and ‖ − ¢ £ ¬ as their look-alikes): the
+    // record keeps what was typed beside the bytes, and the edit shows it again.
+    void what_was_typed_comes_back_as_typed() {
+        WizardRecord record;
+        Screen screen = open_screen(record);
+        const QString typed = QStringLiteral("波〜‖−¢£¬\nかな");
+        commit_input(screen.edit, typed);
+        QTest::mouseClick(screen.next, Qt::LeftButton);
+        QCOMPARE(answer_bytes(record, 1), sjis_of(QStringLiteral("波～∥－￠￡￢\r\nかな")));
+        QCOMPARE(QString::fromStdString(typed_answer(record, 1)), typed);
+        QTest::mouseClick(screen.back, Qt::LeftButton);
+        QCOMPARE(screen.edit->toPlainText(), typed);
     }
 
     void answer_text_conversions_data() {

@@ -589,7 +589,7 @@ private slots:
 
     // A draft from a newer version stays where it is, for that version.
     void a_newer_draft_is_left_for_its_version() {
-        plant("mirevo-draft 4\nwhatever comes later\n");
+        plant("mirevo-draft 5\nwhatever comes later\n");
         Boxes boxes;
         ModalScript script;
         script.then("select", [](QDialog* screen) { screen->reject(); });

@@ -189,7 +189,7 @@ describe('drafts in the desktop\'s format', () => {
         pass.setDesign(JSON.parse(core.designs())[2].name);
         pass.setEdition(true);
         const bytes = pass.draft(31);
-        assert.match(new TextDecoder('latin1').decode(bytes), /^mirevo-draft 3\n/);
+        assert.match(new TextDecoder('latin1').decode(bytes), /^mirevo-draft 4\n/);
         assert.deepEqual(core.draftInfo(bytes), { problem: '', title, page: '', question: 31 });
         const again = core.newPass();
         again.loadSet(title, setBytes(title));

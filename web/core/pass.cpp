@@ -78,7 +78,7 @@ std::string Pass::read_set(const std::string& set_name, std::string_view bytes) 
         return std::string(questions::kTooLargeText);
     if (!result) return std::string(questions::kCannotOpenText);
     // A new set starts with no answers, as on the desktop.
-    for (auto& answer : loaded->answers) answer.clear();
+    clear_answers(*loaded);
     loaded->q_no = 1;
     record_ = std::move(loaded);
     questions_read_ = result->questions;
@@ -101,12 +101,12 @@ std::string Pass::question(int number) const {
 
 std::string Pass::answer(int number) const {
     if (number < 1 || number > kQuestionCount) return {};
-    return answer_from_record(record_->answers[number].view());
+    return typed_answer(*record_, number);
 }
 
 std::size_t Pass::set_answer(int number, const std::string& typed) {
     if (number < 1 || number > kQuestionCount) return 0;
-    record_->answers[number].assign(answer_to_record(typed), kAnswerLimit);
+    mirevo::set_answer(*record_, number, typed);
     return record_->answers[number].view().size();
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "html/sanitizer.h"
+#include "record/answer_form.h"
 #include "text/encoding.h"
 #include "text/sjis.h"
 #include "writer/designs.h"
@@ -64,8 +65,10 @@ std::string shown_question(std::string_view sjis) {
         encoding::to_utf8(sjis::replace_all(without_line_end(sjis), sjis::kLineBreakEscape, "\n")));
 }
 
-std::string shown_answer(std::string_view sjis) {
-    return html::sanitize(encoding::to_utf8(sjis));
+// An answer shows the characters the user typed (〜, not the ～ that
+// Shift-JIS gives back).
+std::string shown_answer(const WizardRecord& record, int i) {
+    return html::sanitize(answer_utf8(record, i));
 }
 
 // The page's icon, inline so that no request for it can fail on a static host.
@@ -87,7 +90,7 @@ constexpr std::size_t kDescriptionCharacters = 110;
 std::string description(const WizardRecord& record) {
     std::string text;
     for (int i = 1; i <= kQuestionCount && text.size() < 4 * kDescriptionCharacters; ++i) {
-        const std::string answer = one_line(encoding::to_utf8(record.answers[i].view()));
+        const std::string answer = one_line(answer_utf8(record, i));
         if (answer.empty()) continue;
         if (!text.empty()) text += " / ";
         text += answer;
@@ -177,7 +180,7 @@ struct ShownAnswers {
 
     explicit ShownAnswers(const WizardRecord& record) {
         for (int i = 1; i <= kQuestionCount; ++i) {
-            html[i] = shown_answer(record.answers[i].view());
+            html[i] = shown_answer(record, i);
             answered[i] = has_text(html[i]) || html[i].find("<img") != std::string::npos;
         }
     }
