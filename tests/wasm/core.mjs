@@ -37,12 +37,13 @@ export function setBytes(title) {
     return readFileSync(join(qMat, `${title}.txt`));
 }
 
-// A pass on `title` with `answers` (strings, answer 1 first).
+// A pass on `title` with `answers` (strings, answer 1 first), typed as
+// mirevo-page reads them from an answers file: <br> is a line break.
 export function passWith(core, title, answers) {
     const pass = core.newPass();
     const message = pass.loadSet(title, setBytes(title));
     if (message !== '') throw new Error(`${title} did not load: ${message}`);
-    answers.forEach((answer, i) => pass.setAnswer(i + 1, answer));
+    answers.forEach((answer, i) => pass.setAnswer(i + 1, answer.replaceAll('<br>', '\n')));
     return pass;
 }
 

@@ -109,9 +109,10 @@ describe('the 999-byte answer', () => {
         const typed = '一行目\n絵文字😀と한글\n①髙';
         assert.equal(pass.setAnswer(5, typed), pass.answerBytes(typed));
         assert.equal(pass.answer(5), typed);
-        // Characters Shift-JIS holds only as a twin come back as the twin, as on the desktop.
+        // Characters Shift-JIS holds only as a twin come back as typed, as on the desktop.
         pass.setAnswer(5, '¥100 〜');
-        assert.equal(pass.answer(5), '\\100 ～');
+        assert.equal(pass.answer(5), '¥100 〜');
+        assert.equal(pass.answerBytes('¥100 〜'), pass.answerBytes('\\100 ～'));
         assert.equal(pass.setAnswer(6, 'あ'.repeat(600)), 998);
         assert.equal(pass.answer(6), 'あ'.repeat(499));
         // A reference typed as such stays text: it is not the character it names.
