@@ -240,8 +240,12 @@ export async function keyboardToQuestions(page, { genre, title }) {
 // Every answer typed as an input method commits its text, then Ctrl+Enter.
 export async function keyboardAnswers(page, answers) {
     for (let n = 1; n <= 100; n++) {
-        const text = answers[n - 1] ?? '';
-        if (text) await page.keyboard.sendCharacter(text);
+        // An answers file's <br> is the line break a user types with Enter.
+        const lines = (answers[n - 1] ?? '').split('<br>');
+        for (const [i, line] of lines.entries()) {
+            if (i > 0) await page.keyboard.press('Enter');
+            if (line) await page.keyboard.sendCharacter(line);
+        }
         await chord(page, 'Control', 'Enter');
     }
     await waitForScreen(page, 'desin');
