@@ -406,6 +406,10 @@ function errorName(error: unknown): string {
   return String(error);
 }
 
+// index.html holds the main screen as startScreen shows it, its buttons
+// disabled, so that it is painted at once and nothing moves when the script
+// takes over. It is not marked aria-busy: browsers leave busy content out of
+// their paint timings.
 async function main(): Promise<void> {
   const corePromise = loadCore();
   // From here 作成 answers at once; the size budget measures up to this point.

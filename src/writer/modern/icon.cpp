@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <string_view>
 
@@ -13,22 +12,26 @@ namespace {
 // A PNG rather than an SVG: a browser reads an SVG icon as a document of its
 // own, on the page's main thread, while a phone is still busy with the page.
 constexpr int kSize = 16;
-constexpr double kCorner = 3;  // the square's corner radius
-constexpr double kDot = 3;     // the white dot's radius, at the centre
-constexpr int kSamples = 4;    // per pixel and axis, for smooth edges
+constexpr int kSamples = 4;  // per pixel and axis, for smooth edges
+// Lengths in eighths of a pixel, so that every sample sits on a whole unit
+// and the shapes need no floating point.
+constexpr int kUnit = 2 * kSamples;
+constexpr int kCorner = 3 * kUnit;  // the square's corner radius
+constexpr int kDot = 3 * kUnit;     // the white dot's radius, at the centre
+constexpr int kCentre = kSize / 2 * kUnit;
 
-bool in_square(double x, double y) {
-    const double cx = std::clamp(x, kCorner, kSize - kCorner);
-    const double cy = std::clamp(y, kCorner, kSize - kCorner);
-    return std::hypot(x - cx, y - cy) <= kCorner;
+bool within(int dx, int dy, int radius) {
+    return dx * dx + dy * dy <= radius * radius;
 }
 
-bool in_dot(double x, double y) {
-    return std::hypot(x - kSize / 2.0, y - kSize / 2.0) <= kDot;
+bool in_square(int x, int y) {
+    const int far = kSize * kUnit - kCorner;
+    return within(x - std::clamp(x, kCorner, far), y - std::clamp(y, kCorner, far), kCorner);
 }
 
-std::uint8_t towards_white(std::uint8_t channel, double share) {
-    return static_cast<std::uint8_t>(std::lround(channel + (255 - channel) * share));
+// `channel` moved `dot` parts of `square` of the way to white, rounded.
+char towards_white(std::uint8_t channel, int dot, int square) {
+    return static_cast<char>((channel * (square - dot) + 255 * dot + square / 2) / square);
 }
 
 // Rows of RGBA pixels, each after its filter byte (none).
@@ -41,16 +44,16 @@ std::string pixels(Colour accent) {
             int dot = 0;
             for (int sy = 0; sy < kSamples; ++sy) {
                 for (int sx = 0; sx < kSamples; ++sx) {
-                    const double px = x + (sx + 0.5) / kSamples;
-                    const double py = y + (sy + 0.5) / kSamples;
+                    const int px = (x * kSamples + sx) * 2 + 1;
+                    const int py = (y * kSamples + sy) * 2 + 1;
                     square += in_square(px, py);
-                    dot += in_dot(px, py);
+                    dot += within(px - kCentre, py - kCentre, kDot);
                 }
             }
-            const double white = square ? static_cast<double>(dot) / square : 0;
-            rows += static_cast<char>(towards_white(accent.r, white));
-            rows += static_cast<char>(towards_white(accent.g, white));
-            rows += static_cast<char>(towards_white(accent.b, white));
+            const int shown = square ? square : 1;
+            rows += towards_white(accent.r, dot, shown);
+            rows += towards_white(accent.g, dot, shown);
+            rows += towards_white(accent.b, dot, shown);
             rows += static_cast<char>(square * 255 / (kSamples * kSamples));
         }
     }
