@@ -1,7 +1,7 @@
 // The fragment parsed by the browser's own HTML parser, in the browser
 // edition. The module's parseFragment (web/core/parse_fragment.js, or a
 // stand-in given to the module, as node's tests give parse5) returns the
-// nodes as a flat array of strings:
+// nodes as one string of tokens, each ended by a NUL:
 //   "<" name namespace count (attribute name, value) × count   an element opens
 //   ">"                                                        it closes
 //   "t" text          a text node
@@ -10,23 +10,49 @@
 
 #include <emscripten/val.h>
 
+#include <charconv>
+
 #include "html/fragment.h"
 
 namespace mirevo::html {
+namespace {
+
+// A text with no markup, no reference, no carriage return (which the parser
+// turns into a line feed) and no NUL (which it drops) is one text node as it
+// stands: no need to ask the browser.
+bool is_plain_text(std::string_view utf8) {
+    return utf8.find_first_of(std::string_view("<&\r\0", 4)) == std::string_view::npos;
+}
+
+class Tokens {
+public:
+    explicit Tokens(std::string_view stream) : rest_(stream) {}
+    bool empty() const { return rest_.empty(); }
+    std::string_view next() {
+        const std::size_t end = rest_.find('\0');
+        const std::string_view token = rest_.substr(0, end);
+        rest_.remove_prefix(end == std::string_view::npos ? rest_.size() : end + 1);
+        return token;
+    }
+
+private:
+    std::string_view rest_;
+};
+
+}  // namespace
 
 Fragment parse_fragment(std::string_view utf8) {
-    using emscripten::val;
-    const val tokens = val::module_property("parseFragment")(std::string(utf8));
-    const std::vector<std::string> token = emscripten::vecFromJSArray<std::string>(tokens);
     Fragment fragment;
+    if (is_plain_text(utf8)) {
+        if (!utf8.empty()) fragment.push_back({FragmentNode::Type::text, std::string(utf8), {}, 1});
+        return fragment;
+    }
+    const std::string stream =
+        emscripten::val::module_property("parseFragment")(std::string(utf8)).as<std::string>();
+    Tokens tokens(stream);
     std::vector<std::size_t> open;
-    std::size_t at = 0;
-    const auto next = [&]() -> const std::string& {
-        static const std::string none;
-        return at < token.size() ? token[at++] : none;
-    };
-    while (at < token.size()) {
-        const std::string& kind = next();
+    while (!tokens.empty()) {
+        const std::string_view kind = tokens.next();
         if (kind == ">") {
             if (open.empty()) break;
             fragment[open.back()].end = fragment.size();
@@ -35,16 +61,19 @@ Fragment parse_fragment(std::string_view utf8) {
         }
         FragmentNode node;
         if (kind == "<") {
-            node.name = next();
-            node.type = next() == "h" ? FragmentNode::Type::element : FragmentNode::Type::foreign;
-            const std::size_t count = std::stoul("0" + next());
-            for (std::size_t i = 0; i < count && at < token.size(); ++i) {
-                std::string name = next();
-                node.attributes.emplace_back(std::move(name), next());
+            node.name = tokens.next();
+            node.type =
+                tokens.next() == "h" ? FragmentNode::Type::element : FragmentNode::Type::foreign;
+            const std::string_view count_token = tokens.next();
+            std::size_t count = 0;
+            std::from_chars(count_token.data(), count_token.data() + count_token.size(), count);
+            for (std::size_t i = 0; i < count && !tokens.empty(); ++i) {
+                std::string name(tokens.next());
+                node.attributes.emplace_back(std::move(name), tokens.next());
             }
             open.push_back(fragment.size());
         } else if (kind == "t") {
-            node.name = next();
+            node.name = tokens.next();
         } else {
             node.type = FragmentNode::Type::comment;
         }

@@ -1,7 +1,7 @@
 // parse5 standing in for the browser's HTML parser under node: the fragment
 // parsed as a <div>'s children, scripting off as in the inert document the
 // browser edition parses in, its nodes as web/core/parse_fragment.js hands
-// them to the core.
+// them to the core: one string of tokens, each ended by a NUL.
 
 import { parse, parseFragment } from 'parse5';
 
@@ -38,5 +38,5 @@ export function fragmentTokens(html) {
             stack.push([child, 0]);
         }
     }
-    return tokens;
+    return tokens.map((token) => `${token}\0`).join('');
 }
