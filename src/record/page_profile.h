@@ -19,6 +19,11 @@ enum class ProfileProblem {
     not_web,        // an address that is not an http or https one
 };
 
+// What the wizard says of a profile it cannot write: in a text field, only
+// the address can be wrong.
+inline constexpr std::string_view kProfileProblemText =
+    "公開先は http:// か https:// で始まるアドレスを入れてください。";
+
 // The first problem of `profile`, or nothing when it may be written.
 std::optional<ProfileProblem> profile_problem(const PageProfile& profile);
 

@@ -263,9 +263,8 @@ void desin::accept() {
     const PageProfile profile = typed_profile();
     if (chosen_edition() == Edition::modern && profile_problem(profile)) {
         auto* url = control<QLineEdit>(desin_ids::page_url);
-        msgbox::inform(
-            this,
-            QStringLiteral("公開先は http:// か https:// で始まるアドレスを入れてください。"));
+        msgbox::inform(this, QString::fromUtf8(kProfileProblemText.data(),
+                                               qsizetype(kProfileProblemText.size())));
         url->setFocus();
         url->selectAll();
         return;

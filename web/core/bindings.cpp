@@ -63,6 +63,14 @@ val import_set(const val& list) {
 }
 #endif
 
+val profile(const Pass& pass) {
+    val out = val::object();
+    out.set("name", pass.profile().name);
+    out.set("bio", pass.profile().bio);
+    out.set("url", pass.profile().url);
+    return out;
+}
+
 val resume(Pass& pass, const val& bytes) {
     bool set_changed = false;
     const int question = pass.resume(bytes_of(bytes), set_changed);
@@ -71,6 +79,7 @@ val resume(Pass& pass, const val& bytes) {
     out.set("setChanged", set_changed);
     out.set("design", pass.design());
     out.set("modern", pass.modern());
+    out.set("noindex", pass.noindex());
     return out;
 }
 
@@ -139,6 +148,8 @@ EMSCRIPTEN_BINDINGS(mirevo_core) {
         .function("setEdition", &Pass::set_edition)
         .function("setNoindex", &Pass::set_noindex)
         .function("setClassicUtf8", &Pass::set_classic_utf8)
+        .function("setProfile", &Pass::set_profile)
+        .function("profile", &profile)
         .function("draft", optional_override([](const Pass& pass, int question) {
                       return array_of(pass.draft(question));
                   }))

@@ -9,6 +9,7 @@
 #include "reader/page_reader.h"
 #endif
 #include "record/answer_form.h"
+#include "record/page_profile.h"
 #include "share/share_text.h"
 #include "text/encoding.h"
 #include "text/sjis.h"
@@ -127,6 +128,12 @@ void Pass::set_noindex(bool noindex) {
 
 void Pass::set_classic_utf8(bool utf8) {
     record_->classic_utf8 = utf8;
+}
+
+std::string Pass::set_profile(const std::string& name, const std::string& bio,
+                              const std::string& url) {
+    record_->profile = PageProfile{name, bio, url};
+    return profile_problem(record_->profile) ? std::string(kProfileProblemText) : std::string();
 }
 
 std::string Pass::draft(int question) const {

@@ -35,6 +35,13 @@ public:
     void set_edition(bool modern);
     void set_noindex(bool noindex);
     void set_classic_utf8(bool utf8);
+    // The modern page's owner, one-line bio and address (UTF-8, as typed):
+    // kept whatever they hold, as the desktop keeps them for when the modern
+    // edition is chosen again; "" when a modern page may carry them, else
+    // the desktop's message.
+    std::string set_profile(const std::string& name, const std::string& bio,
+                            const std::string& url);
+    const PageProfile& profile() const { return record_->profile; }
 
     // The pass's draft in the desktop's draft format, at question `question`.
     std::string draft(int question) const;

@@ -47,6 +47,16 @@ export interface Resumed {
   /** The draft's design ("" when none yet) and edition. */
   design: string;
   modern: boolean;
+  noindex: boolean;
+}
+
+/** The modern page's owner: each "" when not given. */
+export interface Profile {
+  name: string;
+  /** One line about the owner. */
+  bio: string;
+  /** Where the page will live: its canonical address and og:url. */
+  url: string;
 }
 
 export interface OpenedPage {
@@ -90,6 +100,12 @@ export interface Pass {
   setNoindex(noindex: boolean): void;
   /** The classic page in UTF-8 (mirevo-page --encoding utf-8) instead of Shift-JIS. */
   setClassicUtf8(utf8: boolean): void;
+  /** Keeps the modern page's owner name, bio and address as typed; "" when
+   *  the modern page may carry them, else the desktop's message (the address
+   *  is no http:// or https:// one). */
+  setProfile(name: string, bio: string, url: string): string;
+  /** The profile the pass holds (from a draft or an opened page too). */
+  profile(): Profile;
   /** The page's exact bytes (classic Shift-JIS, or modern UTF-8); empty
    *  while no design is set. */
   render(): Uint8Array;

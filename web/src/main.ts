@@ -293,6 +293,7 @@ async function resumeDraft(site: Site, draft: Usable, state: PassState): Promise
   state.qNo = resumed.question;
   state.design = resumed.design;
   state.modern = resumed.modern;
+  state.noindex = resumed.noindex;
   if (resumed.setChanged && !draft.info.page) await inform(draftTexts.setChanged(title));
   return pass;
 }

@@ -77,6 +77,12 @@ export const desin = {
   modern: '今のWeb向け（UTF-8・スマホ対応）',
   classic: '当時のまま（Shift_JIS）',
   noindex: '検索エンジンに載せない',
+  // The modern page's owner, as the desktop asks it: label, placeholder, longest.
+  profile: [
+    { key: 'name', label: '名前', placeholder: '名前（省略可）', max: 40 },
+    { key: 'bio', label: 'ひとこと', placeholder: 'ひとこと（省略可）', max: 120 },
+    { key: 'url', label: '公開先', placeholder: '公開するアドレス（省略可）', max: 1000 },
+  ] as const,
   credit: 'テンプレートをお借りしたサイト様',
   creditName: 'ルミナ',
   confirm: '決定',
