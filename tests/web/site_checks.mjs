@@ -8,7 +8,8 @@
 //  - the Content Security Policy, no request to another host, no cookies,
 //    previews in a frame that runs no script, an opened page that runs none;
 //  - bad input: an answer past 999 bytes, a refused download, a set that
-//    fails to load (the site served without it): a clear message, nothing lost.
+//    fails to load (the site served without it), a page address that is no
+//    web address: a clear message, nothing lost.
 //   node site_checks.mjs SITE_FOLDER MIREVO_PAGE SCRATCH_FOLDER
 
 import { execFileSync } from 'node:child_process';
@@ -20,6 +21,7 @@ import {
     chord,
     control,
     declineDrafts,
+    focusedName,
     here,
     keyboardAnswers,
     keyboardDesignAndName,
@@ -30,6 +32,7 @@ import {
     openSite,
     problems,
     runAxe,
+    shownProfile,
     siteTestArguments,
     waitForScreen,
 } from './site_helpers.mjs';
@@ -132,6 +135,14 @@ async function everyScreen(browser, origin, view) {
         await page.keyboard.press('Space');
         await page.waitForSelector('iframe.preview:not([hidden])');
         await checkScreen(page, view, 'design screen');
+        // The modern page's owner, and the address refused beside its field.
+        await (await control(page, 'radio', '今のWeb向け（UTF-8・スマホ対応）')).click();
+        await (await control(page, 'textbox', '公開先')).type('example.com');
+        await (await control(page, 'button', '決定')).click();
+        await page.waitForSelector('.field-error:not([hidden])');
+        await checkScreen(page, view, 'design screen with the owner and a refused address');
+        await page.$eval('::-p-aria([name="公開先"][role="textbox"])', (input) => input.select());
+        await page.keyboard.press('Backspace');
         await (await control(page, 'button', '決定')).click();
         await waitForScreen(page, 'filemirevo');
         await checkScreen(page, view, 'file name screen');
@@ -332,6 +343,51 @@ async function refusedDownload(browser, origin, downloads) {
     }
 }
 
+// An address that is no web address: the desktop's message beside the
+// field (no box), the focus on it, every field kept; put right, the page is
+// mirevo-page's with the same owner.
+async function badAddress(browser, origin, downloads) {
+    const page = await openSite(browser, origin, { width: 375, height: 740 });
+    const profile = { name: 'みお', bio: '文学部の二年生です', url: 'https://example.com/mio/' };
+    const typed = { ...profile, url: 'example.com/mio/' };
+    const pass = { ...kSet, design: 'テンプレ1(Ver1)', modern: true, noindex: false, profile, name: 'owner' };
+    try {
+        await keyboardToQuestions(page, pass);
+        await keyboardAnswers(page, answers);
+        await page.keyboard.press('Space');
+        await (await control(page, 'radio', '今のWeb向け（UTF-8・スマホ対応）')).click();
+        for (const [label, text] of [['名前', typed.name], ['ひとこと', typed.bio], ['公開先', typed.url]]) {
+            await (await control(page, 'textbox', label)).type(text);
+        }
+        await (await control(page, 'button', '決定')).click();
+        const message = await page.waitForSelector('.field-error:not([hidden])');
+        const said = await message.evaluate((p) => p.textContent);
+        if (said !== '公開先は http:// か https:// で始まるアドレスを入れてください。') fail(`a bad address says ${said}`);
+        if (await page.$('dialog[open]')) fail('a bad address opened a box');
+        const focused = await focusedName(page);
+        if (focused?.name !== '公開先') fail(`after a bad address the focus is on ${JSON.stringify(focused)}`);
+        const described = await page.$eval('::-p-aria([name="公開先"][role="textbox"])', (input) =>
+            input.getAttribute('aria-invalid') === 'true' && document.getElementById(input.getAttribute('aria-describedby'))?.textContent);
+        if (described !== said) fail('the refused address is not marked invalid and described by the message');
+        if (JSON.stringify(await shownProfile(page)) !== JSON.stringify(typed)) fail('a bad address lost what was typed');
+        if (!(await page.$('main[data-screen="desin"]'))) fail('a bad address left the design screen');
+        // The address put right: the message goes, the page carries the owner.
+        await page.keyboard.press('Home');
+        await page.keyboard.sendCharacter('https://');
+        if (await page.$('.field-error:not([hidden])')) fail('the message stays while the address is put right');
+        await (await control(page, 'button', '決定')).click();
+        await waitForScreen(page, 'filemirevo');
+        await page.keyboard.sendCharacter(pass.name);
+        await page.keyboard.press('Enter');
+        await waitForScreen(page, 'last');
+        const got = await downloads.bytes('owner.html');
+        if (!got.equals(nativePage(pass))) fail('the page with an owner differs from mirevo-page --name --bio --url');
+        for (const p of await problems(page)) fail(`bad address: ${p}`);
+    } finally {
+        await page.close();
+    }
+}
+
 async function missingSet(browser) {
     const site = join(scratch, 'site-without-a-set');
     rmSync(site, { recursive: true, force: true });
@@ -376,6 +432,7 @@ try {
         ['bad input: past 999 bytes', () => tooLong(browser, server.origin)],
         ['bad input: a set that fails to load', () => missingSet(browser)],
         ['bad input: a refused download', () => refusedDownload(browser, server.origin, downloads)],
+        ['bad input: an address that is no web address', () => badAddress(browser, server.origin, downloads)],
         ['safety', () => safety(browser, server.origin, downloads)],
         ['touch pass at 375 px', () => touchPass(browser, server.origin, downloads)],
     ];

@@ -5,7 +5,8 @@
 // equals mirevo-page's. A second tab keeps a draft of its own and is never
 // offered the first one's. A save the storage refuses (its quota forced)
 // keeps the earlier draft and says so once, in the page. The resumed pass's
-// 共有… copies mirevo-page's Markdown.
+// 共有… copies mirevo-page's Markdown. A draft saved after the design screen
+// keeps the modern page's owner through a killed browser.
 //   node site_drafts.mjs SITE_FOLDER MIREVO_PAGE SCRATCH_FOLDER
 
 import { execFileSync } from 'node:child_process';
@@ -26,6 +27,7 @@ import {
     openSite,
     problems,
     runAxe,
+    shownProfile,
     siteTestArguments,
     waitForScreen,
 } from './site_helpers.mjs';
@@ -101,6 +103,56 @@ async function afterCreate(page) {
 async function start(profileDir) {
     const puppeteer = (await loadModule('puppeteer-core', 'lib/esm/puppeteer/puppeteer-core.js')).default;
     return puppeteer.launch(launchOptions(profileDir));
+}
+
+// The owner typed on the design screen, the browser killed on the file name
+// screen: 再開 shows the owner in the fields again, and the page carries it.
+async function ownerKept(server) {
+    const own = freshProfile();
+    let owner = await start(own.dir);
+    try {
+        const page = await openSite(owner, server.origin);
+        await keyboardToQuestions(page, kFirst);
+        await answerSome(page, 1, 100);
+        const designs = await page.$$eval('fieldset.designs input', (inputs) => inputs.map((i) => i.value));
+        const profile = { name: 'みお', bio: '文学部の二年生です', url: 'https://example.com/mio/' };
+        const pass = { ...kFirst, designs, design: designs[8], modern: true, noindex: false, profile, name: 'owner' };
+        await page.$eval(`input[value="${pass.design}"]`, (input) => input.click());
+        await (await control(page, 'radio', '今のWeb向け（UTF-8・スマホ対応）')).click();
+        for (const [label, text] of [['名前', profile.name], ['ひとこと', profile.bio], ['公開先', profile.url]]) {
+            await (await control(page, 'textbox', label)).type(text);
+        }
+        await (await control(page, 'button', '決定')).click();
+        await waitForScreen(page, 'filemirevo');
+        await waitForDraft(page, (d) => d.text.includes(`\nurl ${profile.url.length}\n${profile.url}\n`), 'the draft with the owner');
+        owner.process().kill('SIGKILL');
+        await new Promise((done) => owner.process().once('exit', done));
+
+        owner = await start(own.dir);
+        const downloads = await catchDownloads(owner, join(scratch, 'owner-downloads'));
+        const again = await openSite(owner, server.origin);
+        const box = await afterCreate(again);
+        if (!box.startsWith(`前回の続きがあります（${kFirst.title}、`)) fail(`the owner's draft offered as ${box}`);
+        await again.keyboard.press('Enter'); // はい
+        await waitForScreen(again, 'answer');
+        await chord(again, 'Control', 'Enter');
+        await waitForScreen(again, 'desin');
+        const shown = await shownProfile(again);
+        if (JSON.stringify(shown) !== JSON.stringify(profile)) fail(`the resumed draft's owner reads ${JSON.stringify(shown)}`);
+        const chosen = await again.$eval('fieldset.edition input:checked', (input) => input.value);
+        if (chosen !== 'modern') fail(`the resumed draft's edition is ${chosen}`);
+        await (await control(again, 'button', '決定')).click();
+        await waitForScreen(again, 'filemirevo');
+        await again.keyboard.sendCharacter(pass.name);
+        await again.keyboard.press('Enter');
+        await waitForScreen(again, 'last');
+        const got = await downloads.bytes('owner.html');
+        if (!got.equals(nativePage(pass))) fail('the page of the resumed draft with an owner differs from mirevo-page\'s');
+        failures.push(...(await problems(again)));
+    } finally {
+        await owner.close().catch(() => undefined);
+        own.remove();
+    }
 }
 
 requireChromium();
@@ -218,6 +270,10 @@ try {
     if (again !== '') fail(`the notice came again: ${again}`);
     const after = await storedDrafts(full);
     if (after.length !== 1 || after[0].text !== before) fail('a refused save did not keep the earlier draft whole');
+    await browser.close();
+    browser = null;
+
+    await ownerKept(server);
 } finally {
     await browser?.close().catch(() => undefined);
     await server.close();

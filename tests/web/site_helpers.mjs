@@ -25,8 +25,9 @@ export function siteTestArguments(test) {
 // What mirevo-page writes for a pass, as SCRATCH/native/NAME.html: the
 // site's download must equal it byte for byte.
 export function nativePageWriter(pageProgram, scratch, answersFile) {
-    return ({ title, design, modern, edition, utf8 = false, noindex = false, name }, answersPath = answersFile) => {
+    return ({ title, design, modern, edition, utf8 = false, noindex = false, profile, name }, answersPath = answersFile) => {
         const args = ['--set', title, '--design', design, '--answers', answersPath, '--q-mat', setsFolder];
+        args.push(...profileArgs(profile));
         args.push('--edition', edition ?? (modern ? 'modern' : 'classic'), '--output', join(scratch, 'native', name));
         if (utf8) args.push('--encoding', 'utf-8');
         if (noindex) args.push('--noindex');
@@ -251,8 +252,21 @@ export async function keyboardAnswers(page, answers) {
     await waitForScreen(page, 'desin');
 }
 
-// The design screen to the written page, by the keyboard alone.
-export async function keyboardDesignAndName(page, { designs, design, modern, noindex, name }) {
+// The modern page's owner as mirevo-page takes it.
+export function profileArgs(profile) {
+    if (!profile) return [];
+    return ['--name', profile.name, '--bio', profile.bio, '--url', profile.url];
+}
+
+// The owner's fields on the design screen, as they read now.
+export async function shownProfile(page) {
+    const value = async (label) => (await control(page, 'textbox', label)).evaluate((input) => input.value);
+    return { name: await value('名前'), bio: await value('ひとこと'), url: await value('公開先') };
+}
+
+// The design screen to the written page, by the keyboard alone; a modern
+// page's `profile` typed into its fields, each reached by Tab.
+export async function keyboardDesignAndName(page, { designs, design, modern, noindex, profile, name }) {
     // The focus starts on the first design, none chosen.
     await page.keyboard.press('Space');
     await press(page, 'ArrowDown', designs.indexOf(design));
@@ -264,6 +278,12 @@ export async function keyboardDesignAndName(page, { designs, design, modern, noi
     if (modern && noindex) {
         await tabTo(page, '検索エンジンに載せない');
         await page.keyboard.press('Space');
+    }
+    if (modern && profile) {
+        for (const [label, text] of [['名前', profile.name], ['ひとこと', profile.bio], ['公開先', profile.url]]) {
+            await tabTo(page, label);
+            await page.keyboard.sendCharacter(text);
+        }
     }
     await tabTo(page, '決定');
     await page.keyboard.press('Enter');

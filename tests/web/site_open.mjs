@@ -2,8 +2,8 @@
 // A written page opened again in the browser edition (開く…, or dropped on
 // the site): pages written by the native mirevo-page in every design,
 // edition and encoding open and, unchanged, download byte for byte the same
-// under the same name; with one answer changed, they equal mirevo-page's page
-// with that answer. A page changed by hand is taken only when the user
+// under the same name (a modern page's owner shown in its fields on the way);
+// with one answer changed, they equal mirevo-page's page with that answer. A page changed by hand is taken only when the user
 // agrees (いいえ, the default, keeps it out); a file that is no page is
 // refused with the desktop's message; an edit pass left behind is offered
 // by its page's name and goes on to the same page. One browser for all.
@@ -21,6 +21,7 @@ import {
     nativePageWriter,
     openSite,
     problems,
+    shownProfile,
     siteTestArguments,
     waitForScreen,
 } from './site_helpers.mjs';
@@ -33,6 +34,8 @@ const kTitle = '大学生に100の質問';
 const kChanged = '開いて直した答え <b>太字</b>';
 const failures = [];
 const fail = (text) => failures.push(text);
+
+const kProfile = { name: 'みお', bio: '文学部の二年生です', url: 'https://example.com/mio/' };
 
 const writeNative = nativePageWriter(pageProgram, scratch, answersFile);
 const nativePage = (name, options, answersPath) => writeNative({ ...options, title: kTitle, name }, answersPath);
@@ -61,8 +64,8 @@ async function openFile(page, name, bytes, dropped = false) {
 }
 
 // From the opened page's first question to its download, changing answer 1
-// to `first` when given.
-async function passOver(page, downloads, fileName, first, from = 1) {
+// to `first` when given; the design screen must show `profile` when given.
+async function passOver(page, downloads, fileName, first, from = 1, profile = null) {
     await waitForScreen(page, 'answer');
     const shown = await page.$eval('button.jump', (b) => b.textContent);
     if (shown !== `Q ${from} / 100`) fail(`${fileName} opened at ${shown}`);
@@ -76,6 +79,10 @@ async function passOver(page, downloads, fileName, first, from = 1) {
         for (let n = 0; n < 100; n++) document.querySelector('main button.default').click();
     });
     await waitForScreen(page, 'desin');
+    if (profile) {
+        const shown = await shownProfile(page);
+        if (JSON.stringify(shown) !== JSON.stringify(profile)) fail(`${fileName}: the owner shows as ${JSON.stringify(shown)}`);
+    }
     await page.click('main button[type="submit"]');
     await waitForScreen(page, 'filemirevo');
     await page.click('main button[type="submit"]');
@@ -111,10 +118,12 @@ try {
         for (const kind of kinds) {
             count += 1;
             const name = `page-${count}`;
-            const options = { design, noindex: kind.edition === 'modern' && count % 2 === 0, ...kind };
+            const modern = kind.edition === 'modern';
+            const profile = modern && design.includes('灰') ? kProfile : undefined;
+            const options = { design, noindex: modern && count % 2 === 0, profile, ...kind };
             const written = nativePage(name, options);
             await openFile(page, `${name}.html`, written, count === 1);
-            const got = await passOver(page, downloads, `${name}.html`);
+            const got = await passOver(page, downloads, `${name}.html`, undefined, 1, profile);
             if (!got.equals(written)) fail(`${design} ${kind.label}: the unchanged page did not download the same`);
         }
     }

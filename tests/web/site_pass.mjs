@@ -2,7 +2,8 @@
 // The browser edition's whole pass, by the keyboard alone, for each of the
 // twelve designs in both editions: each downloaded page must equal, byte for
 // byte, the page the native mirevo-page writes for the same set and answers
-// (the hostile answers). The catalogue and the designs on screen must be the
+// (the hostile answers), and for half the modern pages the same owner's
+// name, bio and address (mirevo-page --name --bio --url). The catalogue and the designs on screen must be the
 // native program's.
 //   node site_pass.mjs SITE_FOLDER MIREVO_PAGE SCRATCH_FOLDER
 
@@ -46,6 +47,9 @@ function nativeList() {
     return { genres, designs };
 }
 
+// An owner whose texts need escaping in the head, the header and the record.
+const kProfile = { name: 'みお & <ゆき>', bio: '文学部の二年生です "よろしく"', url: 'https://example.com/mio/?a=1&b=2' };
+
 const nativePage = nativePageWriter(pageProgram, scratch, answersFile);
 
 function firstDifference(a, b) {
@@ -83,6 +87,7 @@ try {
             design: designs[i % designs.length],
             modern,
             noindex: modern && i % 3 === 0,
+            profile: modern && i % 2 === 1 ? kProfile : null,
             name: `page-${String(i + 1).padStart(2, '0')}`,
         };
         await keyboardToQuestions(page, pass);
@@ -96,7 +101,9 @@ try {
         await keyboardDesignAndName(page, pass);
         const got = await downloads.bytes(`${pass.name}.html`);
         const want = nativePage(pass);
-        const label = `${pass.design} ${modern ? 'modern' : 'classic'}${pass.noindex ? ' noindex' : ''} (${pass.title})`;
+        const label =
+            `${pass.design} ${modern ? 'modern' : 'classic'}${pass.noindex ? ' noindex' : ''}` +
+            `${pass.profile ? ' with a name' : ''} (${pass.title})`;
         if (!got.equals(want)) {
             const at = firstDifference(got, want);
             failures.push(
