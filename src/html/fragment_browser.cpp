@@ -17,11 +17,26 @@
 namespace mirevo::html {
 namespace {
 
-// A text with no markup, no reference, no carriage return (which the parser
-// turns into a line feed) and no NUL (which it drops) is one text node as it
-// stands: no need to ask the browser.
+// Line ends as the parser's input stream makes them before it reads: CR LF
+// and a lone CR each a LF.
+std::string with_line_feeds(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if (utf8[i] != '\r') {
+            out += utf8[i];
+        } else {
+            out += '\n';
+            if (i + 1 < utf8.size() && utf8[i + 1] == '\n') ++i;
+        }
+    }
+    return out;
+}
+
+// A text with no markup, no reference and no NUL (which the parser drops) is
+// one text node as it stands: no need to ask the browser.
 bool is_plain_text(std::string_view utf8) {
-    return utf8.find_first_of(std::string_view("<&\r\0", 4)) == std::string_view::npos;
+    return utf8.find_first_of(std::string_view("<&\0", 3)) == std::string_view::npos;
 }
 
 class Tokens {
@@ -41,14 +56,15 @@ private:
 
 }  // namespace
 
-Fragment parse_fragment(std::string_view utf8) {
+Fragment parse_fragment(std::string_view raw) {
     Fragment fragment;
+    std::string utf8 = with_line_feeds(raw);
     if (is_plain_text(utf8)) {
-        if (!utf8.empty()) fragment.push_back({FragmentNode::Type::text, std::string(utf8), {}, 1});
+        if (!utf8.empty()) fragment.push_back({FragmentNode::Type::text, std::move(utf8), {}, 1});
         return fragment;
     }
     const std::string stream =
-        emscripten::val::module_property("parseFragment")(std::string(utf8)).as<std::string>();
+        emscripten::val::module_property("parseFragment")(utf8).as<std::string>();
     Tokens tokens(stream);
     std::vector<std::size_t> open;
     while (!tokens.empty()) {

@@ -169,6 +169,25 @@ describe('pages equal the native mirevo-page\'s byte for byte', () => {
         pass.delete();
     });
 
+    test('the owner\'s name, bio and address: checked by the core, kept, and in the page', () => {
+        const profile = ['みお & <ゆき>', '文学部の二年生です', 'https://example.com/mio/'];
+        const pass = passWith(core, title, answers);
+        pass.setEdition(true);
+        assert.ok(pass.setDesign(designs[6]));
+        const refused = '公開先は http:// か https:// で始まるアドレスを入れてください。';
+        for (const url of ['example.com/mio/', 'ftp://example.com/', 'https://', 'javascript:alert(1)']) {
+            assert.equal(pass.setProfile('みお', '', url), refused, url);
+            // Kept as typed all the same, as the desktop keeps it.
+            assert.deepEqual(pass.profile(), { name: 'みお', bio: '', url });
+        }
+        assert.equal(pass.setProfile(...profile), '');
+        assert.deepEqual(pass.profile(), { name: profile[0], bio: profile[1], url: profile[2] });
+        const page = Buffer.from(pass.render());
+        const options = ['--name', profile[0], '--bio', profile[1], '--url', profile[2]];
+        assert.ok(page.equals(nativePageBytes(title, answers, ['--design', designs[6], '--edition', 'modern', ...options])));
+        pass.delete();
+    });
+
     test('preview shows the page in another design and edition, the pass unchanged', () => {
         const pass = passWith(core, title, answers);
         assert.ok(pass.setDesign(designs[0]));
@@ -185,18 +204,20 @@ describe('pages equal the native mirevo-page\'s byte for byte', () => {
 after(() => {});
 
 describe('drafts in the desktop\'s format', () => {
-    test('a draft goes on in a new pass with its answers, question, design and edition', () => {
+    test('a draft goes on in a new pass with its answers, question, design, edition and owner', () => {
         const pass = passWith(core, title, ['一つ目', '二行\n目', '']);
         pass.setDesign(JSON.parse(core.designs())[2].name);
         pass.setEdition(true);
+        pass.setProfile('みお', '文学部の二年生です', 'https://example.com/mio/');
         const bytes = pass.draft(31);
         assert.match(new TextDecoder('latin1').decode(bytes), /^mirevo-draft 4\n/);
         assert.deepEqual(core.draftInfo(bytes), { problem: '', title, page: '', question: 31 });
         const again = core.newPass();
         again.loadSet(title, setBytes(title));
         assert.deepEqual(again.resumeDraft(bytes), {
-            question: 31, setChanged: false, design: JSON.parse(core.designs())[2].name, modern: true,
+            question: 31, setChanged: false, design: JSON.parse(core.designs())[2].name, modern: true, noindex: false,
         });
+        assert.deepEqual(again.profile(), pass.profile());
         assert.equal(again.answer(2), pass.answer(2));
         assert.deepEqual(again.render(), pass.render());
         pass.delete();

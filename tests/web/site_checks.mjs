@@ -432,9 +432,10 @@ try {
         ['bad input: past 999 bytes', () => tooLong(browser, server.origin)],
         ['bad input: a set that fails to load', () => missingSet(browser)],
         ['bad input: a refused download', () => refusedDownload(browser, server.origin, downloads)],
-        ['bad input: an address that is no web address', () => badAddress(browser, server.origin, downloads)],
         ['safety', () => safety(browser, server.origin, downloads)],
         ['touch pass at 375 px', () => touchPass(browser, server.origin, downloads)],
+        // After the passes that expect the classic edition remembered.
+        ['bad input: an address that is no web address', () => badAddress(browser, server.origin, downloads)],
     ];
     for (const view of [
         { name: '320 light', width: 320, height: 568 },
