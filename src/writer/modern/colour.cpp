@@ -1,6 +1,7 @@
 #include "writer/modern/colour.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <stdexcept>
@@ -16,9 +17,18 @@ int hex_digit(char c) {
     return -1;
 }
 
+// A channel's light, from a table made once: the palettes ask it thousands
+// of times a page while they look for readable colours.
 double linear(std::uint8_t channel) {
-    const double c = channel / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    static const std::array<double, 256> kLinear = [] {
+        std::array<double, 256> table{};
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            const double c = double(i) / 255.0;
+            table[i] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        }
+        return table;
+    }();
+    return kLinear[channel];
 }
 
 double luminance(Colour c) {
