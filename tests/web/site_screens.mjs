@@ -61,6 +61,7 @@ try {
     await (await control(page, 'radio', '今のWeb向け（UTF-8・スマホ対応）')).click();
     await (await control(page, 'textbox', '名前')).type('みお');
     await (await control(page, 'textbox', 'ひとこと')).type('文学部の二年生です');
+    await page.keyboard.press('Tab'); // the preview follows a field once left
     await page.$eval('fieldset.edition', (fieldset) => fieldset.scrollIntoView());
     await page.waitForSelector('iframe.preview:not([hidden])');
     await new Promise((resolve) => setTimeout(resolve, 500)); // the frame's own paint
