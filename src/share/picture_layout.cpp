@@ -6,6 +6,7 @@
 #include <string>
 
 #include "html/sanitizer.h"
+#include "record/answer_form.h"
 #include "text/encoding.h"
 #include "text/sjis.h"
 #include "writer/page_render.h"
@@ -184,8 +185,8 @@ PictureLayout lay_out_pictures(const WizardRecord& record, const std::vector<int
         item.number = q;
         item.question = wrapped(question_text(record.questions[q].view(), drop_lead),
                                 TextRole::question, question_width, advance, true);
-        item.answer = wrapped(trimmed_lines(utf8_text(record.answers[q].view())), TextRole::answer,
-                              answer_width, advance, true);
+        item.answer = wrapped(trimmed_lines(html::to_text(answer_utf8(record, q))),
+                              TextRole::answer, answer_width, advance, true);
         plan_items.push_back(item.measured());
     }
     layout.sheets =

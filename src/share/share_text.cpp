@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "html/sanitizer.h"
+#include "record/answer_form.h"
 #include "text/encoding.h"
 #include "text/sjis.h"
 
@@ -39,7 +40,7 @@ std::string numbered(int number) {
 }
 
 std::string answer_text(const WizardRecord& record, int number) {
-    return trimmed_line_ends(html::to_text(utf8(record.answers[number].view())));
+    return trimmed_line_ends(html::to_text(answer_utf8(record, number)));
 }
 
 std::string markdown_line(std::string_view text) {
@@ -64,7 +65,7 @@ void add_text(std::string& out, const WizardRecord& record, int number) {
 
 void add_markdown(std::string& out, const WizardRecord& record, int number) {
     out += "### " + markdown_line(numbered(number) + question_words(record, number)) + "\n\n";
-    const std::string answer = html::to_markdown(utf8(record.answers[number].view()));
+    const std::string answer = html::to_markdown(answer_utf8(record, number));
     out += answer.empty() ? "A.\n" : "A. " + answer + "\n";
 }
 

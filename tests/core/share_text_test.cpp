@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "html/sanitizer.h"
+#include "record/answer_form.h"
 #include "share/share_text.h"
 #include "support/support.h"
 #include "writer_fixture.h"
@@ -119,3 +120,13 @@ TEST(ShareText, OnlyTheChosenQuestionsInTheirOrder) {
 }
 
 }  // namespace
+
+// What the user typed comes back as typed, not as Shift-JIS reads it back.
+TEST(ShareText, TheAnswersAsTyped) {
+    WizardRecord record = record_with({});
+    set_answer(record, 1, "波〜‖−¢£¬");
+    for (const Format format : {Format::text, Format::markdown}) {
+        const std::string shared = share::share_text(record, format, {1});
+        EXPECT_NE(shared.find("A. 波〜‖−¢£¬\n"), std::string::npos) << shared;
+    }
+}
