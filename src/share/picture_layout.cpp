@@ -8,6 +8,7 @@
 #include "html/sanitizer.h"
 #include "record/answer_form.h"
 #include "text/encoding.h"
+#include "text/json_text.h"
 #include "text/sjis.h"
 #include "writer/page_render.h"
 
@@ -199,22 +200,7 @@ PictureLayout lay_out_pictures(const WizardRecord& record, const std::vector<int
 namespace {
 
 void add_string(std::string& out, std::string_view text) {
-    out += '"';
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20) {
-            static constexpr char kHex[] = "0123456789abcdef";
-            out += "\\u00";
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0xF];
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
+    out += json::quoted(text);
 }
 
 // Whole numbers only: the widths go out rounded up, as the pictures use them.

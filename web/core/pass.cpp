@@ -12,6 +12,7 @@
 #include "record/page_profile.h"
 #include "share/share_text.h"
 #include "text/encoding.h"
+#include "text/json_text.h"
 #include "text/sjis.h"
 #include "writer/designs.h"
 #include "writer/modern/colour.h"
@@ -20,25 +21,6 @@
 
 namespace mirevo::web {
 namespace {
-
-std::string json_string(std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20) {
-            static constexpr char kHex[] = "0123456789abcdef";
-            out += "\\u00";
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0xF];
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
 
 const writer::Design* design_named(const std::string& name) {
     return writer::find_design(encoding::to_sjis(name));
@@ -221,7 +203,7 @@ std::string colours_json(const writer::Palette& p) {
     std::string out = "{";
     for (const auto& [name, colour] : colours) {
         if (out.size() > 1) out += ',';
-        out += json_string(name) + ':' + json_string(writer::hex(colour));
+        out += json::quoted(name) + ':' + json::quoted(writer::hex(colour));
     }
     return out + '}';
 }
@@ -251,13 +233,13 @@ std::string catalogue_json() {
     std::string out = "[";
     for (const questions::Genre& genre : questions::genres()) {
         if (out.size() > 1) out += ',';
-        out += "{\"genre\":" + json_string(encoding::to_utf8(genre.name)) + ",\"titles\":[";
+        out += "{\"genre\":" + json::quoted(encoding::to_utf8(genre.name)) + ",\"titles\":[";
         bool first = true;
         for (const std::string& title : genre.titles) {
             const std::string utf8 = encoding::to_utf8(title);
             out += first ? "" : ",";
-            out += "{\"title\":" + json_string(utf8) + ",\"file\":" +
-                   json_string(std::string(questions::kDefaultSetFolder) + "/" + utf8 + ".txt") +
+            out += "{\"title\":" + json::quoted(utf8) + ",\"file\":" +
+                   json::quoted(std::string(questions::kDefaultSetFolder) + "/" + utf8 + ".txt") +
                    "}";
             first = false;
         }
@@ -270,7 +252,7 @@ std::string designs_json() {
     std::string out = "[";
     for (const writer::Design& design : writer::designs()) {
         if (out.size() > 1) out += ',';
-        out += "{\"name\":" + json_string(design.name) + "}";
+        out += "{\"name\":" + json::quoted(design.name) + "}";
     }
     return out + "]";
 }
