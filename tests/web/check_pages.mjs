@@ -306,7 +306,7 @@ function compareRecord(text, expected, findings) {
     if (typeof record.generator !== 'string' || !/^Mirevo creator \S/.test(record.generator)) {
         findings.add(`record generator: ${show(record.generator)}, expected "Mirevo creator <version>"`);
     }
-    same('format', record.format, 1);
+    same('format', record.format, 2);
     same('edition', record.edition, expected.edition);
     same('title', record.title, expected.title);
     same('provider.name', record.provider?.name, expected.provider.name);
@@ -319,7 +319,7 @@ function compareRecord(text, expected, findings) {
     let differing = 0;
     expected.items.forEach((wanted, i) => {
         const actual = record.items[i] ?? {};
-        for (const key of ['question', 'answer']) {
+        for (const key of ['lead', 'question', 'answer']) {
             if (actual[key] === wanted[key]) continue;
             if (++differing <= 8) findings.add(`record item ${i + 1} ${key}: ${difference(actual[key], wanted[key])}`);
         }

@@ -90,7 +90,7 @@ function sjisWidths() {
 }
 
 // An answer line as mirevo-page stores it, in UTF-8.
-export function storedAnswer(line) {
+export function storedAnswer(line, keep = kAnswerKeep) {
     const table = sjisWidths();
     let kept = '';
     let bytes = 0;
@@ -98,7 +98,7 @@ export function storedAnswer(line) {
         const width = table.get(ch);
         const piece = width ? ch : `&#${ch.codePointAt(0)};`;
         const size = width ?? piece.length;
-        if (bytes + size > kAnswerKeep) break;
+        if (bytes + size > keep) break;
         kept += piece;
         bytes += size;
     }
@@ -120,17 +120,63 @@ export function storedAnswers(text) {
     return answers;
 }
 
+// A set file's line as the record holds it: without its line end.
+function withoutLineEnd(bytes) {
+    return bytes.length > 0 && bytes[bytes.length - 1] === 0x0a ? bytes.subarray(0, -1) : bytes;
+}
+
+function lineText(bytes) {
+    return bytes ? sjis.decode(withoutLineEnd(bytes)) : '';
+}
+
+// A question as the record holds it: its four-byte lead ("001.") apart, and
+// the file's line-break escape as a line break.
+function questionParts(bytes) {
+    if (!bytes) return { lead: '', question: '' };
+    const line = withoutLineEnd(bytes);
+    const lead = Math.min(4, line.length);
+    return {
+        lead: sjis.decode(line.subarray(0, lead)),
+        question: sjis.decode(line.subarray(lead)).replaceAll('\\r\\n', '\n'),
+    };
+}
+
+// References to characters Shift-JIS cannot hold, as those characters.
+function referencesAsCharacters(text) {
+    const table = sjisWidths();
+    return text.replace(/&#([0-9]{1,7});/g, (reference, digits) => {
+        const value = Number(digits);
+        if (value === 0 || value > 0x10ffff || (value >= 0xd800 && value <= 0xdfff)) return reference;
+        const ch = String.fromCodePoint(value);
+        return table.has(ch) ? reference : ch;
+    });
+}
+
+// The answers as the record holds them: as typed, an exact "<br>" being a
+// line break; a line cut to its limit as its kept part reads back.
+export function recordAnswers(text) {
+    if (text.startsWith('\uFEFF')) text = text.slice(1);
+    const stored = storedAnswers(text);
+    const lines = text.split('\n');
+    return stored.map((kept, i) => {
+        let line = lines[i] ?? '';
+        if (line.endsWith('\r') && i < lines.length - 1) line = line.slice(0, -1);
+        const whole = kept === storedAnswer(line, Infinity);
+        return (whole ? line : referencesAsCharacters(kept)).replaceAll('<br>', '\n');
+    });
+}
+
 // The record a page written from these inputs embeds (the parts compared).
 export function expectedRecord({ setFile, title, design, answersText }) {
-    const lines = setFileLines(readFileSync(setFile)).map((l) => sjis.decode(l));
-    const answers = storedAnswers(answersText);
+    const lines = setFileLines(readFileSync(setFile));
+    const answers = recordAnswers(answersText);
     const items = [];
     for (let i = 0; i < kQuestionCount; ++i) {
-        items.push({ question: lines[2 + i] ?? '', answer: answers[i] });
+        items.push({ ...questionParts(lines[2 + i]), answer: answers[i] });
     }
     return {
         title,
-        provider: { name: lines[0] ?? '', url: lines[1] ?? '' },
+        provider: { name: lineText(lines[0]), url: lineText(lines[1]) },
         design,
         edition: 'modern',
         items,
