@@ -29,6 +29,7 @@ import {
     runAxe,
     shownProfile,
     siteTestArguments,
+    typeAnswer,
     waitForScreen,
 } from './site_helpers.mjs';
 import { serveFolder } from './static_server.mjs';
@@ -81,7 +82,7 @@ const waitForDraftAt = (page, question) =>
 
 async function answerSome(page, from, to) {
     for (let n = from; n <= to; n++) {
-        if (answers[n - 1]) await page.keyboard.sendCharacter(answers[n - 1]);
+        await typeAnswer(page, answers[n - 1]);
         await chord(page, 'Control', 'Enter');
     }
     if (to < 100) {

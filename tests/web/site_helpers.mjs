@@ -239,14 +239,18 @@ export async function keyboardToQuestions(page, { genre, title }) {
 }
 
 // Every answer typed as an input method commits its text, then Ctrl+Enter.
+// An answers file's line typed in the answer box: its <br> is the line
+// break a user types with Enter.
+export async function typeAnswer(page, answer) {
+    for (const [i, line] of (answer ?? '').split('<br>').entries()) {
+        if (i > 0) await page.keyboard.press('Enter');
+        if (line) await page.keyboard.sendCharacter(line);
+    }
+}
+
 export async function keyboardAnswers(page, answers) {
     for (let n = 1; n <= 100; n++) {
-        // An answers file's <br> is the line break a user types with Enter.
-        const lines = (answers[n - 1] ?? '').split('<br>');
-        for (const [i, line] of lines.entries()) {
-            if (i > 0) await page.keyboard.press('Enter');
-            if (line) await page.keyboard.sendCharacter(line);
-        }
+        await typeAnswer(page, answers[n - 1]);
         await chord(page, 'Control', 'Enter');
     }
     await waitForScreen(page, 'desin');
