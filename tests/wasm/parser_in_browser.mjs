@@ -109,7 +109,8 @@ async function main() {
                 const pass = core.newPass();
                 const message = pass.loadSet(setTitle, new Uint8Array(setFile));
                 if (message) throw new Error(message);
-                pass.setAnswer(1, answer);
+                // As mirevo-page reads an answers file: <br> is a line break.
+                pass.setAnswer(1, answer.replaceAll('<br>', '\n'));
                 pass.setEdition(true);
                 pass.setDesign(designName);
                 // The page's own byte order mark kept, as a download keeps it.
