@@ -5,12 +5,15 @@
 #include "reader/reading.h"
 #include "text/converter.h"
 #include "text/encoding.h"
+#include "text/line_end.h"
 
 namespace mirevo::reader {
 
 namespace detail {
 
 namespace {
+
+using text::without_line_end;
 
 constexpr std::size_t kShownCharacters = 60;
 
@@ -23,11 +26,6 @@ std::vector<std::string_view> lines_of(std::string_view text) {
         text.remove_prefix(length);
     }
     return lines;
-}
-
-std::string_view without_line_end(std::string_view line) {
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
-    return line;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "record/answer_form.h"
 #include "text/encoding.h"
 #include "text/json_text.h"
+#include "text/line_end.h"
 #include "text/sjis.h"
 #include "writer/page_render.h"
 
@@ -16,13 +17,9 @@ namespace mirevo::share {
 
 namespace {
 
-// --- The texts ------------------------------------------------------------------
+using text::without_line_end;
 
-// The set file's lines reach the record with their line ends.
-std::string_view without_line_end(std::string_view sjis) {
-    while (!sjis.empty() && (sjis.back() == '\n' || sjis.back() == '\r')) sjis.remove_suffix(1);
-    return sjis;
-}
+// --- The texts ------------------------------------------------------------------
 
 // The UTF-8 spaces a text may end with: ASCII's, the no-break and the ideographic space.
 std::size_t trailing_space(std::string_view text) {

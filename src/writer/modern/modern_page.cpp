@@ -6,6 +6,7 @@
 #include "html/sanitizer.h"
 #include "record/answer_form.h"
 #include "text/encoding.h"
+#include "text/line_end.h"
 #include "text/sjis.h"
 #include "writer/designs.h"
 #include "writer/modern/icon.h"
@@ -19,12 +20,7 @@ namespace mirevo::writer {
 
 namespace {
 
-// The set file's lines reach the record with their line ends; they end the
-// line in the classic page, but are no part of the text.
-std::string_view without_line_end(std::string_view sjis) {
-    while (!sjis.empty() && (sjis.back() == '\n' || sjis.back() == '\r')) sjis.remove_suffix(1);
-    return sjis;
-}
+using text::without_line_end;
 
 // A UTF-8 fragment as plain text on one line: tags dropped to their text,
 // entities as characters, runs of blanks and line breaks as one space.
